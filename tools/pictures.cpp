@@ -1,23 +1,21 @@
 #include "tools/pictures.h"
 
 #include <array>
+#include <vector>
 
+#include "tools/buttons.h"
+#include "tools/cursor.h"
 #include "tools/drafting.h"
+#include "tools/glyphs.h"
+#include "tools/palette.h"
 
 namespace qz::tools {
 
 namespace {
 
-// One palette for every picture, so the screens read as one product.
-constexpr Rgba kNavyTop = Rgba::hex(0x1b3e6f);
-constexpr Rgba kNavyDeep = Rgba::hex(0x0b1b35);
-constexpr Rgba kBandTop = Rgba::hex(0x2361a6);
-constexpr Rgba kBandBottom = Rgba::hex(0x173f73);
-constexpr Rgba kPaperTop = Rgba::hex(0xf4f7fb);
-constexpr Rgba kPaperBottom = Rgba::hex(0xdde6f0);
-constexpr Rgba kAccent = Rgba::hex(0xf09a2e);
-constexpr Rgba kWhite = Rgba::hex(0xffffff);
-constexpr Rgba kInk = Rgba::hex(0x2b5b93);
+using namespace palette;
+
+constexpr Rgba kDialogFooter = Rgba::hex(0xe9eff6);  // where the message box's buttons sit
 
 // Text with a soft dark shadow under it, for words over gradients.
 void shadowedText(Canvas& c, const Font& f, double x, double y, const std::string& s, double size, Rgba colour,
@@ -69,8 +67,28 @@ void drawIcon(Canvas& c, const Skin&) {
     }
 }
 
-// Home background: title band with the product name over soft drafting paper with a faint
-// watermark of instruments in the lower right.
+// The title band of the home cover: emblem, product name and, after a divider, the module.
+// The right end stays plain for the minimise and close buttons, which paint the same rows.
+void drawTitleBand(Canvas& c, const Skin& skin) {
+    const int w = c.width();
+    constexpr int band = 60;
+    for (int y = 0; y < band; ++y) c.fillRect(0, y, w, 1, bandAt(y));
+    drawGrid(c, 0, 0, w, band, 12, 5, kWhite.withAlpha(8), kWhite.withAlpha(16));
+    c.radialGradient(0, 0, 700, band, {300, 0}, 380, kWhite.withAlpha(26), kWhite.withAlpha(0));
+    c.fillRect(0, band - 3, w, 3, kAccent);
+    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
+
+    drawSetSquare(c, {16, 45}, 34, kWhite, kWhite.withAlpha(40), 1.4);
+    c.arc({22, 45}, 26, 10, 80, kAccent, 1.6);
+    const double tx = 62;
+    shadowedText(c, skin.font, tx, 40, skin.texts["home.title"], 26, kWhite);
+    const double after = tx + skin.font.advance(skin.texts["home.title"], 26) + 16;
+    c.line({after, 20}, {after, 44}, kWhite.withAlpha(110), 1);
+    c.text(skin.font, after + 14, 39, skin.module.title, 15, Rgba::hex(0xcfe0f5));
+}
+
+// Home background: the title band over soft drafting paper with a faint watermark of
+// instruments in the lower right.
 void drawHome(Canvas& c, const Skin& skin) {
     const int w = c.width(), h = c.height();
     constexpr int band = 60;
@@ -86,39 +104,313 @@ void drawHome(Canvas& c, const Skin& skin) {
     drawSetSquare(c, {36, h - 26.0}, 210, kInk.withAlpha(28), kInk.withAlpha(8), 1.4);
     // Soft shadow under the band.
     c.verticalGradient(0, band, w, 8, Rgba::hex(0x0b1b35, 60), Rgba::hex(0x0b1b35, 0));
-
-    c.verticalGradient(0, 0, w, band, kBandTop, kBandBottom);
-    drawGrid(c, 0, 0, w, band, 12, 5, kWhite.withAlpha(8), kWhite.withAlpha(16));
-    c.radialGradient(w / 2, 0, w / 2, band, {double(w), 0}, 300, kWhite.withAlpha(30), kWhite.withAlpha(0));
-    c.fillRect(0, band - 3, w, 3, kAccent);
-    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
-
-    // Emblem in the band, then the title and, after a divider, the module.
-    drawSetSquare(c, {16, 45}, 34, kWhite, kWhite.withAlpha(40), 1.4);
-    c.arc({22, 45}, 26, 10, 80, kAccent, 1.6);
-    const double tx = 62;
-    shadowedText(c, skin.font, tx, 40, skin.texts["home.title"], 26, kWhite);
-    const double after = tx + skin.font.advance(skin.texts["home.title"], 26) + 16;
-    c.line({after, 20}, {after, 44}, kWhite.withAlpha(110), 1);
-    c.text(skin.font, after + 14, 39, skin.texts["home.subtitle"], 15, Rgba::hex(0xcfe0f5));
+    drawTitleBand(c, skin);
 }
 
-// A new picture: a draw function above, a row here, and its words in sample/skin.txt.
+// The cover's own title picture, laid over the band of the background.
+void drawCoverTitle(Canvas& c, const Skin& skin) { drawTitleBand(c, skin); }
+
+// Message box: title band, light paper, a panel under the prompt and a plain footer for the
+// buttons. The program writes the title and puts the logo and the icon on it.
+void drawMessageBox(Canvas& c, const Skin&) {
+    const int w = c.width(), h = c.height();
+    constexpr int band = 36, footer = 186;
+    c.verticalGradient(0, band, w, footer - band, Rgba::hex(0xf8fafd), Rgba::hex(0xedf2f8));
+    drawGrid(c, 0, band, w, footer - band, 10, 5, kInk.withAlpha(8), kInk.withAlpha(16));
+    drawSetSquare(c, {14, 176}, 54, kInk.withAlpha(34), kInk.withAlpha(8), 1);
+    c.verticalGradient(0, band, w, 6, kNavyDeep.withAlpha(50), kNavyDeep.withAlpha(0));
+
+    for (int y = 0; y < band - 2; ++y) c.fillRect(0, y, w, 1, bandAt(y));
+    c.radialGradient(0, 0, 300, band, {120, 0}, 220, kWhite.withAlpha(24), kWhite.withAlpha(0));
+    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
+    c.fillRect(0, band - 2, w, 2, kAccent);
+
+    // The prompt's panel, a little larger than the words' box.
+    c.fillRoundRect(72, 43.5, 286, 138, 6, kNavyDeep.withAlpha(22));
+    c.fillRoundRect(72, 42, 286, 138, 6, kWhite.withAlpha(240), Rgba::hex(0xfafcfe));
+    c.strokeRoundRect(72, 42, 286, 138, 6, kEdge, 1);
+
+    c.fillRect(0, footer, w, h - footer, kDialogFooter);
+    c.line({0, footer + 0.5}, {double(w), footer + 0.5}, kEdge, 1);
+    c.line({0, footer + 1.5}, {double(w), footer + 1.5}, kWhite.withAlpha(170), 1);
+    c.strokeRoundRect(0, 0, w, h, 0, kBandBottom, 1);
+}
+
+// A round badge with a mark in it, as the message box shows beside its prompt.
+void drawBadge(Canvas& c, const Skin& skin, Rgba top, Rgba bottom, const char* mark) {
+    const double s = c.width(), o = s / 2, r = s / 2 - 3;
+    c.fillCircle({o, o + 1.5}, r + 1.5, kNavyDeep.withAlpha(45));
+    c.fillCircle({o, o}, r + 1.5, kWhite);
+    c.fillRoundRect(o - r, o - r, 2 * r, 2 * r, r, top, bottom);
+    c.fillRoundRect(o - r * 0.62, o - r * 0.9, r * 1.24, r * 0.8, r * 0.4, kWhite.withAlpha(70), kWhite.withAlpha(0));
+    const double size = s * 0.6, baseline = o + size * 0.36;
+    c.text(skin.font, o + 1, baseline + 1, mark, size, kNavyDeep.withAlpha(60), Align::Center);
+    c.text(skin.font, o, baseline, mark, size, kWhite, Align::Center);
+    c.text(skin.font, o + 0.6, baseline, mark, size, kWhite, Align::Center);
+}
+
+void drawQuestionIcon(Canvas& c, const Skin& skin) {
+    drawBadge(c, skin, Rgba::hex(0x5aa6ee), Rgba::hex(0x1f5fa8), "?");
+}
+
+void drawNoticeIcon(Canvas& c, const Skin& skin) {
+    drawBadge(c, skin, Rgba::hex(0xfbbb5e), Rgba::hex(0xe07b12), "!");
+}
+
+// Top of the section screens: the band the program writes the module title on, with the tabs'
+// row below it and a light edge the open tab runs into.
+void drawSectionTop(Canvas& c, const Skin&) {
+    const int w = c.width(), h = c.height();
+    for (int y = 0; y < h - 1; ++y) c.fillRect(0, y, w, 1, sectionBandAt(y));
+    drawGrid(c, 0, 0, w, h - 1, 12, 5, kWhite.withAlpha(7), kWhite.withAlpha(14));
+    c.radialGradient(0, 0, 700, h - 1, {220, 0}, 420, kWhite.withAlpha(26), kWhite.withAlpha(0));
+    drawProtractor(c, {600, h - 2.0}, 82, kWhite.withAlpha(30), 1.2);
+    drawCentredCircle(c, {692, 74}, 24, kWhite.withAlpha(26), 1.2);
+    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
+    c.line({0, h - 1.5}, {double(w), h - 1.5}, kNavyDeep.withAlpha(110), 1);
+    c.fillRect(0, h - 1, w, 1, kPaperTop);
+}
+
+// The section panel: a light left column for the unit and page buttons, grid paper beside it.
+void drawSectionPanel(Canvas& c, const Skin&) {
+    const int w = c.width(), h = c.height();
+    constexpr int column = 186;
+    c.verticalGradient(column, 0, w - column, h, Rgba::hex(0xf8fafd), Rgba::hex(0xedf2f8));
+    drawGrid(c, column, 0, w - column, h, 20, 5, kInk.withAlpha(7), kInk.withAlpha(15));
+    drawCentredCircle(c, {706, 372}, 58, kInk.withAlpha(24), 1.2);
+    drawCompass(c, {706, 372}, 58, -10, 70, kInk.withAlpha(30), kAccent.withAlpha(60), 1.6);
+    drawProtractor(c, {590, h - 2.0}, 92, kInk.withAlpha(18), 1.1);
+
+    c.fillRect(0, 0, column, h, kColumn);
+    c.horizontalGradient(column, 0, 6, h, kNavyDeep.withAlpha(18), kNavyDeep.withAlpha(0));
+    c.line({column - 0.5, 0}, {column - 0.5, double(h)}, kEdge, 1);
+
+    const Rgba frame = Rgba::hex(0xb3c4d8);
+    c.line({0.5, 0}, {0.5, double(h)}, frame, 1);
+    c.line({w - 0.5, 0}, {w - 0.5, double(h)}, frame, 1);
+    c.line({0, h - 0.5}, {double(w), h - 0.5}, frame, 1);
+}
+
+// Vertical accent at the panel's left edge.
+void drawPanelAccent(Canvas& c, const Skin&) {
+    const double h = c.height();
+    c.fillRect(0, 0, c.width(), c.height(), kColumn);
+    c.fillRoundRect(3, 0, 4, h, 2, kAccent, kAccent.withAlpha(0));
+    c.fillRoundRect(8, 14, 2, h * 0.7, 1, kBlue.withAlpha(170), kBlue.withAlpha(0));
+    for (int y = 20; y < h * 0.6; y += 10) c.line({8, y + 0.5}, {11, y + 0.5}, kBlue.withAlpha(90), 1);
+}
+
+// Learning-progress chart: guide lines every 24 pixels up from the axis at the bottom.
+void drawChartBack(Canvas& c, const Skin&) {
+    const int w = c.width();
+    constexpr double axis = 258;
+    c.verticalGradient(0, 0, w, c.height(), kWhite, Rgba::hex(0xf5f8fc));
+    drawGrid(c, 0, 0, w, c.height(), 12, 0, kInk.withAlpha(6), kInk.withAlpha(6));
+    for (double y = axis - 24; y > 0; y -= 24) c.dashedLine({0, y + 0.5}, {double(w), y + 0.5}, kInk.withAlpha(40), 4, 3, 1);
+    c.fillRect(0, int(axis), w, 2, kInk.withAlpha(190));
+    c.strokeRoundRect(0, 0, w, c.height(), 0, kEdge, 1);
+}
+
+// A column of the chart; the program stretches it to the height it needs, so it is shaded
+// across only, like a rod.
+void drawBar(Canvas& c, Rgba dark, Rgba light) {
+    const int w = c.width(), h = c.height(), mid = w * 3 / 8;
+    c.horizontalGradient(0, 0, mid, h, dark, light);
+    c.horizontalGradient(mid, 0, w - mid, h, light, dark);
+    c.line({0.5, 0}, {0.5, double(h)}, mix(dark, Rgba::hex(0x000000), 0.15), 1);
+    c.line({w - 0.5, 0}, {w - 0.5, double(h)}, mix(dark, Rgba::hex(0x000000), 0.15), 1);
+    c.fillRect(1, 0, w - 2, 1, kWhite.withAlpha(120));
+}
+
+void drawLearnedBar(Canvas& c, const Skin&) { drawBar(c, Rgba::hex(0x2e9a4b), Rgba::hex(0x7ed993)); }
+void drawUnlearnedBar(Canvas& c, const Skin&) { drawBar(c, Rgba::hex(0xe0801a), Rgba::hex(0xfcc372)); }
+
+// The chart's heading emblem.
+void drawChartEmblem(Canvas& c, const Skin& skin) {
+    const double s = c.width();
+    c.fillRect(0, 0, c.width(), c.height(), kPanel);
+    c.fillRoundRect(3, 4.5, s - 6, s - 6, 14, kNavyDeep.withAlpha(40));
+    c.fillRoundRect(3, 3, s - 6, s - 6, 14, kBlueLight, kBlueDeep);
+    c.strokeRoundRect(3, 3, s - 6, s - 6, 14, kBlueDeep, 1);
+    c.fillRoundRect(7, 5, s - 14, s * 0.4, 10, kWhite.withAlpha(50), kWhite.withAlpha(0));
+    drawGlyph(c, skin.font, Glyph::Chart, {s / 2, s / 2 + 1}, s * 0.58, kWhite, kAccent);
+}
+
+// The pointing hand: a white hand with a black outline, the index fingertip at (9, 1).
+void drawHand(Canvas& c) {
+    constexpr int n = 32;
+    bool in[n][n] = {};
+    auto fill = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) in[y][x] = true;
+    };
+    fill(8, 11, 1, 12);   // index finger
+    fill(13, 15, 7, 12);  // middle
+    fill(17, 19, 8, 12);  // ring
+    fill(21, 22, 10, 12); // little finger
+    fill(8, 22, 13, 21);  // palm
+    fill(9, 21, 22, 22);
+    fill(10, 20, 23, 23);
+    const int thumb[][3] = {{12, 3, 5}, {13, 3, 6}, {14, 4, 7}, {15, 4, 7}, {16, 5, 7}, {17, 6, 7}, {18, 7, 7}};
+    for (const auto& t : thumb) fill(t[1], t[2], t[0], t[0]);
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && in[y][x]; };
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            if (in[y][x]) {
+                c.fillRect(x, y, 1, 1, kWhite);
+            } else if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1)) {
+                c.fillRect(x, y, 1, 1, Rgba::hex(0x000000));
+            }
+        }
+    }
+    // Knuckle creases.
+    for (const int x : {9, 14, 18}) c.fillRect(x, 14, 2, 1, Rgba::hex(0x9a9a9a));
+}
+
+// Buttons: each row names its family and what sets it apart; the words come from skin.txt.
+void okButton(Canvas& c, const Skin& s) { plainButtons(c, s, kBlueButton, kDialogFooter); }
+void cancelButton(Canvas& c, const Skin& s) { plainButtons(c, s, kLightButton, kDialogFooter); }
+void primaryButton(Canvas& c, const Skin& s) { plainButtons(c, s, kOrangeButton, kPanel); }
+void secondaryButton(Canvas& c, const Skin& s) { plainButtons(c, s, kLightButton, kPanel); }
+void blueButton(Canvas& c, const Skin& s) { plainButtons(c, s, kBlueButton, kPanel); }
+void menuItem(Canvas& c, const Skin& s) { columnItems(c, s, Glyph::Bullet, 9, 15); }
+void allUnitsItem(Canvas& c, const Skin& s) { columnItems(c, s, Glyph::Units, 20, 16); }
+void filter(Canvas& c, const Skin& s) { checkFilters(c, s, false); }
+void filterTicked(Canvas& c, const Skin& s) { checkFilters(c, s, true); }
+void otherPage(Canvas& c, const Skin& s) { pageButtons(c, s, false); }
+void currentPage(Canvas& c, const Skin& s) { pageButtons(c, s, true); }
+
+// A new picture: a draw function above (or a family of buttons.h), a row here, and its words
+// in sample/skin.txt.
+constexpr Rgba kDiscBlue[] = {Rgba::hex(0x55a0ea), Rgba::hex(0x1d5797)};
+constexpr Rgba kDiscOrange[] = {Rgba::hex(0xfbb452), Rgba::hex(0xdb7414)};
+
 constexpr std::array kPictures{
     Picture{"l20059.mxy", 400, 200, drawSplash},
     Picture{"l62011.mxy", 32, 32, drawIcon},
     Picture{"l20060.mxy", 800, 600, drawHome},
+
+    // Message box.
+    Picture{"l20069.mxy", 370, 250, drawMessageBox},
+    Picture{"l20067.mxy", 24, 24, drawIcon},
+    Picture{"l20001.mxy", 360, 30, okButton, "msgbox.ok"},
+    Picture{"l20000.mxy", 360, 30, cancelButton, "msgbox.cancel"},
+    Picture{"l20003.mxy", 88, 22, [](Canvas& c, const Skin& s) { windowButtons(c, s, Glyph::Close, bandAt, 6); }},
+    Picture{"l20002.mxy", 88, 22, [](Canvas& c, const Skin& s) { windowButtons(c, s, Glyph::Minimise, bandAt, 6); }},
+    Picture{"l20071.mxy", 48, 48, drawQuestionIcon},
+    Picture{"l20072.mxy", 48, 48, drawNoticeIcon},
+
+    // Home cover.
+    Picture{"l20051.mxy", 800, 60, drawCoverTitle},
+    Picture{"l20004.mxy", 600, 150,
+            [](Canvas& c, const Skin& s) { coverTiles(c, s, Glyph::Practice, kDiscBlue[0], kDiscBlue[1]); },
+            "cover.practice"},
+    Picture{"l20005.mxy", 600, 150,
+            [](Canvas& c, const Skin& s) { coverTiles(c, s, Glyph::Exam, kDiscOrange[0], kDiscOrange[1]); },
+            "cover.exam"},
+    Picture{"l20006.mxy", 600, 150,
+            [](Canvas& c, const Skin& s) { coverTiles(c, s, Glyph::Favourite, kDiscBlue[0], kDiscBlue[1]); },
+            "cover.favourites"},
+    Picture{"l20007.mxy", 600, 150,
+            [](Canvas& c, const Skin& s) { coverTiles(c, s, Glyph::Mistakes, kDiscOrange[0], kDiscOrange[1]); },
+            "cover.mistakes"},
+    Picture{"l20008.mxy", 144, 55, [](Canvas& c, const Skin& s) { coverSmallButtons(c, s, Glyph::Update); },
+            "cover.update"},
+    Picture{"l20011.mxy", 144, 55, [](Canvas& c, const Skin& s) { coverSmallButtons(c, s, Glyph::Help); },
+            "cover.help"},
+    Picture{"l20012.mxy", 144, 55, [](Canvas& c, const Skin& s) { coverSmallButtons(c, s, Glyph::Website); },
+            "cover.website"},
+    // Spares the screens never show.
+    Picture{"l20009.mxy", 88, 22, secondaryButton},
+    Picture{"l20010.mxy", 88, 22, secondaryButton},
+    Picture{"l20026.mxy", 88, 22, secondaryButton},
+    Picture{"l20027.mxy", 88, 22, secondaryButton},
+
+    // Section screens: band, tabs and panel.
+    Picture{"l20052.mxy", 800, 110, drawSectionTop},
+    Picture{"l20053.mxy", 800, 460, drawSectionPanel},
+    Picture{"l20013.mxy", 88, 22,
+            [](Canvas& c, const Skin& s) { windowButtons(c, s, Glyph::Minimise, sectionBandAt, 6); }},
+    Picture{"l20014.mxy", 88, 22, [](Canvas& c, const Skin& s) { windowButtons(c, s, Glyph::Close, sectionBandAt, 6); }},
+    Picture{"l20015.mxy", 328, 80, [](Canvas& c, const Skin& s) { sectionTabs(c, s, Glyph::Home); }, "tab.home"},
+    Picture{"l20016.mxy", 328, 80, [](Canvas& c, const Skin& s) { sectionTabs(c, s, Glyph::Practice); },
+            "tab.practice"},
+    Picture{"l20017.mxy", 328, 80, [](Canvas& c, const Skin& s) { sectionTabs(c, s, Glyph::Exam); }, "tab.exam"},
+    Picture{"l20018.mxy", 328, 80, [](Canvas& c, const Skin& s) { sectionTabs(c, s, Glyph::Favourite); },
+            "tab.favourites"},
+    Picture{"l20019.mxy", 328, 80, [](Canvas& c, const Skin& s) { sectionTabs(c, s, Glyph::Mistakes); },
+            "tab.mistakes"},
+
+    // Section screens: actions.
+    Picture{"l20020.mxy", 480, 40, primaryButton, "action.study"},
+    Picture{"l20021.mxy", 480, 40, primaryButton, "action.compose"},
+    Picture{"l20022.mxy", 480, 40, primaryButton, "action.practise"},
+    Picture{"l20024.mxy", 480, 40, primaryButton, "action.review"},
+    Picture{"l20023.mxy", 320, 25, secondaryButton, "action.clear_favourites"},
+    Picture{"l20025.mxy", 320, 25, secondaryButton, "action.clear_mistakes"},
+    Picture{"l20047.mxy", 320, 25, primaryButton, "action.exam"},
+    Picture{"l20048.mxy", 320, 25, blueButton, "action.exam_alt"},
+
+    // Section screens: the left column's menus, units and pages.
+    Picture{"l20028.mxy", 720, 50, menuItem, "paper.sprint"},
+    Picture{"l20029.mxy", 720, 50, menuItem, "paper.mock"},
+    Picture{"l20030.mxy", 720, 50, menuItem, "paper.composed"},
+    Picture{"l20031.mxy", 720, 50, menuItem, "paper.random"},
+    Picture{"l20032.mxy", 720, 50, menuItem, "guide.intro"},
+    Picture{"l20033.mxy", 720, 50, menuItem, "guide.prepare"},
+    Picture{"l20034.mxy", 720, 50, menuItem, "guide.syllabus"},
+    Picture{"l20035.mxy", 720, 50, menuItem, "guide.tips"},
+    Picture{"l20036.mxy", 720, 50, menuItem, "guide.faq"},
+    Picture{"l20044.mxy", 720, 58, allUnitsItem, "units.all"},
+    Picture{"l20045.mxy", 720, 35, unitRows},
+    Picture{"l20046.mxy", 316, 37, otherPage},
+    Picture{"l20086.mxy", 316, 37, currentPage},
+
+    // Section screens: filters, unticked and ticked.
+    Picture{"l20037.mxy", 240, 25, filter, "filter.all"},
+    Picture{"l20038.mxy", 240, 25, filter, "filter.learned"},
+    Picture{"l20039.mxy", 240, 25, filter, "filter.unlearned"},
+    Picture{"l20087.mxy", 240, 25, filterTicked, "filter.all"},
+    Picture{"l20088.mxy", 240, 25, filterTicked, "filter.learned"},
+    Picture{"l20089.mxy", 240, 25, filterTicked, "filter.unlearned"},
+    Picture{"l20040.mxy", 240, 25, filter, "filter.favourites_new"},
+    Picture{"l20041.mxy", 240, 25, filter, "filter.favourites_done"},
+    Picture{"l20042.mxy", 240, 25, filter, "filter.mistakes_new"},
+    Picture{"l20043.mxy", 240, 25, filter, "filter.mistakes_done"},
+    Picture{"l20090.mxy", 240, 25, filterTicked, "filter.favourites_new"},
+    Picture{"l20091.mxy", 240, 25, filterTicked, "filter.favourites_done"},
+    Picture{"l20092.mxy", 240, 25, filterTicked, "filter.mistakes_new"},
+    Picture{"l20093.mxy", 240, 25, filterTicked, "filter.mistakes_done"},
+
+    // Section screens: decoration and the learning-progress chart.
+    Picture{"l20054.mxy", 12, 200, drawPanelAccent},
+    Picture{"l20055.mxy", 460, 260, drawChartBack},
+    Picture{"l20061.mxy", 60, 238, drawLearnedBar},
+    Picture{"l20062.mxy", 60, 238, drawUnlearnedBar},
+    Picture{"l20064.mxy", 64, 64, drawChartEmblem},
+};
+
+constexpr std::array kCursors{
+    Cursor{"9l0015.mxy", 32, 9, 1, drawHand},
 };
 
 }  // namespace
 
 std::span<const Picture> pictures() { return kPictures; }
+std::span<const Cursor> cursors() { return kCursors; }
 
 void writePictures(const std::filesystem::path& dataDir, const Skin& skin) {
     for (const Picture& p : pictures()) {
         Canvas canvas(p.width, p.height);
-        p.draw(canvas, skin);
+        Skin own = skin;
+        own.words = p.words ? std::string_view(skin.texts[p.words]) : std::string_view();
+        p.draw(canvas, own);
         canvas.savePng(dataDir / p.file);
+    }
+    for (const Cursor& k : cursors()) {
+        Canvas canvas(k.size, k.size);
+        k.draw(canvas);
+        saveCursor(dataDir / k.file, canvas, k.hotX, k.hotY);
     }
 }
 
