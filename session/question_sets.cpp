@@ -261,7 +261,8 @@ BuiltSet buildSet(const std::string& dataDir, std::string_view list) {
             UnitSet u;
             u.rawQuestions = platform::readRawLines(own.questionPath(dataDir));
             u.rawSteps = platform::readRawLines(own.stepsPath(dataDir));
-            u.records = usableRecords(decoded(u.rawQuestions));
+            // Every line counts, a blank one too: questions after it keep their places.
+            for (std::string& l : decoded(u.rawQuestions)) u.records.push_back({std::move(l)});
             u.steps = decoded(u.rawSteps);
             u.first = firstStepLines(u.records);
             found = units.emplace(code.unit(), std::move(u)).first;
