@@ -302,7 +302,7 @@ void FrmFengmian::FengMainCsh() {
     });
     on([&] { g.UseInputMethod = platform::val(ime) != 0; });
 
-    on([&] { setCaption("Quorvane练习系统"); });
+    on([&] { setCaption(ProductTitle); });
     on([&] { LblCaption.moveTo(sx(240), sy(120)); });
     on([&] { LblCaption.setFontSize(10 * g.ScaleX); });
     on([&] { LblInfo(0).setCaption("题库版本：V" + versionLine); });
