@@ -465,7 +465,7 @@ void frmYanShi::setData() {
     const std::string c = code();
 
     on([&] {
-        if (r.background != "888888") setPicture(p_.LoadPicture(g.DataDir + r.background + ".mxy"));
+        if (!r.keepsBackground()) setPicture(p_.LoadPicture(g.DataDir + r.background + ".mxy"));
     });
     forms::Image* images[5] = {&Image1, &Image2, &Image3, &Image4, &Image5};
     for (int k = 0; k < 5; ++k) {

@@ -344,7 +344,7 @@ void FrmMain::layOut() {
 
     on([&] {
         const std::string& id = r.background;
-        if (id == "888888") return;
+        if (r.keepsBackground()) return;
         g.QuestionPictures[q][0] = id;
         setPicture(nullptr);
         setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));

@@ -23,7 +23,14 @@ double Number::value() const { return platform::val(text); }
 
 std::int16_t Number::int16() const { return platform::cint(value()); }
 
-bool PictureSlot::keepsPicture() const { return picture == "888888"; }
+namespace {
+
+// The picture id that keeps what is shown.
+const std::string Kept = "888888";
+
+}  // namespace
+
+bool PictureSlot::keepsPicture() const { return picture == Kept; }
 
 namespace {
 
@@ -70,6 +77,8 @@ StepRecord::StepRecord(const std::string& r)
     static_cast<Box&>(hotSpot) = box(r, 66, 71, 75, 76);
     hotSpot.none = allZeros(r, 66, 85);
 }
+
+bool StepRecord::keepsBackground() const { return background == Kept; }
 
 void prepareHotSpot(forms::Label& label) {
     label.setBackStyle(0);

@@ -75,6 +75,7 @@ struct StepRecord {
     Number dragShift;
     // "888888" keeps the window's background.
     std::string background;
+    bool keepsBackground() const;
     // Image1 to Image5.
     PictureSlot images[5];
     HotSpot hotSpot;
