@@ -53,14 +53,8 @@ void FrmAbout::Form_Load() {
     auto sx = [&](double v) { return p_.sx(v); };
     auto sy = [&](double v) { return p_.sy(v); };
     auto pic = [&](const std::string& id) { return p_.SkinPicture(id); };
-    silent([&] { setIcon(pic("l62011")); });
-    silent([&] { setCaption("Quorvane练习系统"); });
-    silent([&] { setWidth(sx(6300)); });
-    silent([&] { setHeight(sy(4200)); });
-    silent([&] { setPicture(pic("l20070")); });
+    skinDialog(p_, *this, ImgLogo1, 6300, 4200, "l20070", silent);
     silent([&] { setTopmost(true); });
-    silent([&] { ImgLogo1.moveTo(sx(120), sy(90)); });
-    silent([&] { ImgLogo1.setPicture(pic("l20067")); });
     const std::string product = g.ProductInfo[0] + g.ProductInfo[9];
     silent([&] { Label1(1).setCaption(product); });
     silent([&] { Label1(2).setCaption(product); });

@@ -31,7 +31,7 @@ void setProductDefaults(std::array<std::string, 41>& pi) {
     pi[6] = "https://shop.quorvane.invalid/";
     pi[7] = "Quorvane教育软件工作室";
     pi[8] = "考生";
-    pi[9] = "Quorvane练习系统";
+    pi[9] = ProductTitle;
     pi[10] = "400-000-0000";
     pi[11] = "100000";
     pi[12] = "quorvane";
@@ -105,7 +105,7 @@ void FrmStart::Form_Load() {
     });
     on([&] { g.ExamineeName = g.ProductInfo[8]; });
     on([&] { setIcon(p_.SkinPicture("l62011")); });
-    on([&] { setCaption("Quorvane练习系统"); });
+    on([&] { setCaption(ProductTitle); });
     on([&] { g.OsVersion = GetOSVersionOF(); });
     on([&] {
         StartPending = true;

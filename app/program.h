@@ -66,8 +66,11 @@ struct Services {
     int fileDownloadLimitMs = 60000;
 };
 
-// The module-level variables shared by all windows. Indexes follow the original tables:
-// ProductInfo from 0; UnitTable rows from 0, columns 1 to 4.
+// The caption of the program's titled windows, and the product information's own default title.
+inline constexpr char ProductTitle[] = "Quorvane练习系统";
+
+// The module-level variables shared by all windows. ProductInfo counts from 0; UnitTable's
+// rows count from 0 and its columns from 1 to 4.
 struct Shared {
     std::string ProgramFolder;
     std::string DataDir;  // with a trailing separator

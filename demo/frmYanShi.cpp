@@ -20,9 +20,7 @@
 
 namespace qz {
 
-using steps::allZeros;
 using steps::field;
-using steps::field16;
 using steps::fieldValue;
 
 namespace {
@@ -144,10 +142,9 @@ frmYanShi::frmYanShi(Program& p)
     ImgLogo.setBackStyle(1);
     ImgLogo.setBackColor(LightYellow);
     ImgLogo.setWordWrap(true);
-    for (forms::Label* l : {&Label1, &Label4}) {
-        l->setBackStyle(0);
-        l->setCaption("");
-    }
+    steps::prepareHotSpot(Label1);
+    Label4.setBackStyle(0);
+    Label4.setCaption("");
     Shape1.setBorderColor(Red);
     Shape1.setBorderWidth(2);
     Shape1.setVisible(false);
@@ -464,49 +461,46 @@ void frmYanShi::setData() {
         }
     });
     if (!reached) stall();
-    const std::string r = record_;
+    const steps::StepRecord r(record_);
     const std::string c = code();
 
     on([&] {
-        const std::string id = field(r, 12, 17);
-        if (id != "888888") setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
+        if (!r.keepsBackground()) setPicture(p_.LoadPicture(g.DataDir + r.background + ".mxy"));
     });
     forms::Image* images[5] = {&Image1, &Image2, &Image3, &Image4, &Image5};
-    const int slots[5] = {18, 34, 50, 135, 151};
     for (int k = 0; k < 5; ++k) {
         forms::Image& im = *images[k];
-        const int s = slots[k];
-        if (allZeros(r, s, s + 9)) {
+        const steps::PictureSlot& slot = r.images[k];
+        if (slot.hidden) {
             on([&] { im.setVisible(false); });
             continue;
         }
-        on([&] { im.setLeft(sx(field16(r, s, s + 4))); });
-        on([&] { im.setTop(sy(field16(r, s + 5, s + 9))); });
+        on([&] { im.setLeft(sx(slot.left.int16())); });
+        on([&] { im.setTop(sy(slot.top.int16())); });
         on([&] {
-            const std::string id = field(r, s + 10, s + 15);
-            if (id != "888888") im.setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
+            if (!slot.keepsPicture()) im.setPicture(p_.LoadPicture(g.DataDir + slot.picture + ".mxy"));
         });
         on([&] { im.setVisible(true); });
     }
-    on([&] { SnapX = field16(r, 167, 171); });
-    on([&] { SnapY = field16(r, 172, 176); });
+    on([&] { SnapX = r.snapX.int16(); });
+    on([&] { SnapY = r.snapY.int16(); });
 
     // Hot spot.
-    if (allZeros(r, 66, 85)) {
+    const steps::HotSpot& spot = r.hotSpot;
+    if (spot.none) {
         on([&] { Label1.setWidth(sx(1)); });
         on([&] { Label1.setHeight(sy(1)); });
     } else {
         on([&] { Label1.setVisible(true); });
-        // A label still sizing itself from an earlier step would not take the width.
+        // A label still sizing itself from an earlier step would not take the height.
         on([&] {
-            if (field16(r, 81, 85) != 0) Label1.setAutoSize(false);
+            if (!spot.sizesItself()) Label1.setAutoSize(false);
         });
-        on([&] { Label1.setLeft(sx(field16(r, 66, 70))); });
-        on([&] { Label1.setTop(sy(field16(r, 71, 75))); });
-        on([&] { Label1.setWidth(sx(field16(r, 76, 80))); });
+        on([&] { Label1.setLeft(sx(spot.left.int16())); });
+        on([&] { Label1.setTop(sy(spot.top.int16())); });
+        on([&] { Label1.setWidth(sx(spot.width.int16())); });
         on([&] {
-            const std::int16_t h = field16(r, 81, 85);
-            if (h != 0) Label1.setHeight(sy(h));
+            if (!spot.sizesItself()) Label1.setHeight(sy(spot.height.int16()));
             else Label1.setAutoSize(true);
         });
     }
@@ -514,20 +508,21 @@ void frmYanShi::setData() {
 
     // Command box.
     on([&] {
-        if (fieldValue(r, 86, 105) == 0) {
+        if (r.commandBoxValue.value() == 0) {
             Text1.setVisible(false);
             Text2.setVisible(false);
             return;
         }
         Text1.setVisible(true);
-        on([&] { Text1.setLeft(sx(field16(r, 86, 90))); });
-        on([&] { Text1.setTop(sy(field16(r, 91, 95))); });
-        on([&] { Text1.setWidth(sx(field16(r, 96, 100))); });
-        on([&] { Text1.setHeight(sy(field16(r, 101, 105))); });
+        const steps::Box& b = r.commandBox;
+        on([&] { Text1.setLeft(sx(b.left.int16())); });
+        on([&] { Text1.setTop(sy(b.top.int16())); });
+        on([&] { Text1.setWidth(sx(b.width.int16())); });
+        on([&] { Text1.setHeight(sy(b.height.int16())); });
         std::string text;
         on([&] {
-            if (field(r, 106, 108) != "000")
-                if (auto line = steps::numberedLine(g.TextsFilePath, field16(r, 106, 108))) text = steps::textOf(*line);
+            if (!r.initialText.none())
+                if (auto line = steps::numberedLine(g.TextsFilePath, r.initialText.int16())) text = steps::textOf(*line);
         });
         Text1.setText(text);
         on([&] { Text1.setFocus(); });
@@ -536,17 +531,17 @@ void frmYanShi::setData() {
     });
 
     // Hint.
-    const bool hintCarried = allZeros(r, 112, 121);
+    const bool hintCarried = r.hintCarried;
     if (!hintCarried) {
         hint_ = {};
         on([&] { LHelp.setVisible(true); });
-        on([&] { LHelp.setLeft(sx(field16(r, 112, 116))); });
-        on([&] { LHelp.setTop(sy(field16(r, 117, 121))); });
+        on([&] { LHelp.setLeft(sx(r.hintLeft.int16())); });
+        on([&] { LHelp.setTop(sy(r.hintTop.int16())); });
         std::string caption = "  ";
         on([&] {
-            if (field(r, 122, 124) != "000") {
+            if (!r.hintText.none()) {
                 caption.clear();
-                if (auto line = steps::numberedLine(g.TextsFilePath, field16(r, 122, 124)))
+                if (auto line = steps::numberedLine(g.TextsFilePath, r.hintText.int16()))
                     caption = steps::textOf(*line);
             }
         });
@@ -558,10 +553,10 @@ void frmYanShi::setData() {
 
     // Menu bar: shown by the value of its ten columns.
     bool bar = false;
-    on([&] { bar = fieldValue(r, 125, 134) != 0; });
+    on([&] { bar = r.menuBarValue.value() != 0; });
     if (bar) {
-        on([&] { MenuBarX = field16(r, 125, 129); });
-        on([&] { MenuBarY = field16(r, 130, 134); });
+        on([&] { MenuBarX = r.menuBarX.int16(); });
+        on([&] { MenuBarY = r.menuBarY.int16(); });
         on([&] { setMenuPos(); });
     }
     for (int i = 0; i <= 10; ++i) {
@@ -578,12 +573,13 @@ void frmYanShi::setData() {
     }
 
     // Work area.
-    if (!allZeros(r, 187, 196)) {
+    if (!r.workAreaNone) {
+        const steps::Box& b = r.workArea;
         on([&] { Label4.setVisible(true); });
-        on([&] { Label4.setLeft(sx(field16(r, 177, 181))); });
-        on([&] { Label4.setTop(sy(field16(r, 183, 186))); });
-        on([&] { Label4.setWidth(sx(field16(r, 187, 191))); });
-        on([&] { Label4.setHeight(sy(field16(r, 192, 196))); });
+        on([&] { Label4.setLeft(sx(b.left.int16())); });
+        on([&] { Label4.setTop(sy(b.top.int16())); });
+        on([&] { Label4.setWidth(sx(b.width.int16())); });
+        on([&] { Label4.setHeight(sy(b.height.int16())); });
     } else {
         Label4.move(-1, Label4.top(), 1, 1);
     }

@@ -448,7 +448,7 @@ void Runtime::dispatchText(const std::string& t) {
         Control* target = keyTarget(*f);
         bool formFirst = f->keyPreview() || !target;
         int ascii = c == U'\n' ? 13 : platform::ansiCode(c);
-        const int original = ascii;
+        const int typed = ascii;
         invoke([&] {
             if (formFirst) f->Form_KeyPress(ascii);
             if (ascii && target && target->KeyPress) target->KeyPress(ascii);
@@ -458,7 +458,7 @@ void Runtime::dispatchText(const std::string& t) {
                 else if (ascii == 13) tb->typeText("\r");
                 else if (tb->controlChar(ascii)) return;
                 // An unchanged code inserts the character itself, which may lie outside GBK.
-                else if (ascii == original && (ascii >= 32 || ascii < 0)) tb->typeText(platform::fromU32(std::u32string(1, c)));
+                else if (ascii == typed && (ascii >= 32 || ascii < 0)) tb->typeText(platform::fromU32(std::u32string(1, c)));
                 else if (ascii >= 32 || ascii < 0) tb->typeText(platform::charFromAnsiCode(ascii));
             }
         });

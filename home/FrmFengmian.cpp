@@ -302,7 +302,7 @@ void FrmFengmian::FengMainCsh() {
     });
     on([&] { g.UseInputMethod = platform::val(ime) != 0; });
 
-    on([&] { setCaption("Quorvane练习系统"); });
+    on([&] { setCaption(ProductTitle); });
     on([&] { LblCaption.moveTo(sx(240), sy(120)); });
     on([&] { LblCaption.setFontSize(10 * g.ScaleX); });
     on([&] { LblInfo(0).setCaption("题库版本：V" + versionLine); });
@@ -342,6 +342,8 @@ void FrmFengmian::FengMainCsh() {
     });
 
     on([&] {
+        // A file that cannot be read lists none, whatever an earlier build counted.
+        RandomPaperCount = 0;
         const auto papers =
             readRandomPapers(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::RandomPapers));
         if (!papers) platform::raise(75);
@@ -946,7 +948,7 @@ void FrmFengmian::LblShiJuanCCC_Click(int Index) {
     });
     if (codes.empty()) {
         ownMessage("没有生成错题", "l20071",
-                   "\r\n\r\n\r\n你可能是还没有做本套试题，或者上次得分为0。\r\n请点“开始考试”做本套试题。");
+                   "\r\n\r\n\r\n你可能是还没有做本套试题，或者上次得分为0。\r\n请点“开始考试”做本套试题。", on);
         return;
     }
     InitShiTi(joinCodes(codes), 19);
@@ -965,7 +967,7 @@ void FrmFengmian::LblShiJuanDel_Click(int Index) {
     forms::OnError on = p_.reporting("lblshijuandel");
     // Only a listed random paper can go; a fixed paper's label has no caption.
     if (Index < FirstRandomSlot || Index > FirstRandomSlot - 1 + RandomPaperCount) return;
-    ownMessage("删除试卷", "l20071", "\r\n\r\n\r\n您确实要删除本套随机试题吗？");
+    ownMessage("删除试卷", "l20071", "\r\n\r\n\r\n您确实要删除本套随机试题吗？", on);
     if (g.MsgBoxResult != 1) return;
     const int listed = RandomPaperCount;
     if (!savePaperRecords([&] { return deletionRecords(g.HeldRecords, g.ProgramFolder, Index, listed); }, on,
@@ -989,7 +991,7 @@ bool FrmFengmian::savePaperRecords(const std::function<std::vector<RecordWrite>(
                            writeRecordGroup(group);
                        });
     if (saved) return true;
-    ownMessage("保存记录", "l20072", "\r\n\r\n试卷记录未能保存，\r\n" + notDone);
+    ownMessage("保存记录", "l20072", "\r\n\r\n试卷记录未能保存，\r\n" + notDone, on);
     return false;
 }
 
@@ -1259,6 +1261,11 @@ void FrmFengmian::backToCover() {
 
 void FrmFengmian::ownMessage(const std::string& title, const std::string& icon, const std::string& prompt) {
     forms::OnError iconFailure = p_.reporting("clickbotn");
+    ownMessage(title, icon, prompt, iconFailure);
+}
+
+void FrmFengmian::ownMessage(const std::string& title, const std::string& icon, const std::string& prompt,
+                             forms::OnError& iconFailure) {
     p_.frmQZMSGBOX().ask(title, icon, prompt, iconFailure);
 }
 

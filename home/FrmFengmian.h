@@ -152,6 +152,9 @@ private:
     };
     ReviewControls reviewControls(int pair);
     void ownMessage(const std::string& title, const std::string& icon, const std::string& prompt);
+    // The same inside a handler with its own tag: a failing icon is reported under it.
+    void ownMessage(const std::string& title, const std::string& icon, const std::string& prompt,
+                    forms::OnError& iconFailure);
     // Computes a draw's or a deletion's records, then writes them in order. False, with the
     // learner told, when a record could not be read or a write failed; when some writes had
     // landed before the failure, the screen is rebuilt from what the files then hold.

@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "platform/vb_error.h"
 #include "ui/FrmQZMSGBOX.h"
+#include "ui/dialog_frame.h"
 
 namespace qz {
 
@@ -66,13 +67,10 @@ FrmUpdata::FrmUpdata(Program& p)
       Command1(this, "Command1"),
       Timer1(this, "Timer1"),
       p_(p) {
-    setFormBorderStyle(0);
-    setStartUpPosition(2);
     Label4.setBackStyle(0);
     Label4.setAutoSize(true);
     Label4.setForeColor(forms::colors::White);
     Label4.setFont({"宋体", 10});
-    lblMove.setBackStyle(0);
     for (forms::Label* l : {&Label3, &LblVer, &Label1}) {
         l->setBackStyle(0);
         l->setAutoSize(true);
@@ -102,14 +100,8 @@ void FrmUpdata::Form_Load() {
     auto sy = [&](double v) { return p.sy(v); };
     auto pic = [&](const std::string& id) { return p.SkinPicture(id); };
     on([&] { setTopmost(true); });
-    on([&] { setWidth(sx(5550)); });
-    on([&] { setHeight(sy(3750)); });
-    on([&] { setIcon(pic("l62011")); });
-    on([&] { setCaption("Quorvane练习系统"); });
-    on([&] { setPicture(pic("l20069")); });
-    on([&] { ImgLogo1.moveTo(sx(120), sy(90)); });
-    on([&] { ImgLogo1.setPicture(pic("l20067")); });
-    on([&] { lblMove.move(0, 0, sx(5580), sy(540)); });
+    skinDialog(p, *this, ImgLogo1, 5550, 3750, "l20069", on);
+    placeDragStrip(p, *this, lblMove, on);
     on([&] { Label3.moveTo(sx(360), sy(960)); });
     on([&] { Label3.setFontSize(9 * g.ScaleX); });
     on([&] { Label1.moveTo(Label3.left(), sy(1440)); });
@@ -313,8 +305,6 @@ void FrmUpdata::Command2_Click() {
     if (g.MsgBoxResult == 1) rt().endProgram();
 }
 
-void FrmUpdata::lblMove_MouseDown(int Button, int, int, int) {
-    if (Button == forms::buttons::Left) beginDrag();
-}
+void FrmUpdata::lblMove_MouseDown(int Button, int, int, int) { dragByStrip(*this, Button); }
 
 }  // namespace qz

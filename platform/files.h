@@ -17,7 +17,8 @@ std::string executableBaseName();
 // The folder part of a "/" path ("." when it has none, "/" for the root) and its last part.
 std::string folderOf(const std::string& path);
 std::string leafOf(const std::string& path);
-// Equal but for the case of ASCII letters, as file names on the original system compare.
+// Equal but for the case of ASCII letters: the data files' names are matched so, whatever case
+// they were written in.
 bool asciiIEqual(std::string_view a, std::string_view b);
 // a + "/" + b without doubling separators; an empty a gives b.
 std::string joinPath(std::string_view a, std::string_view b);

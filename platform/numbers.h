@@ -1,5 +1,5 @@
 #pragma once
-// Number rules of the program's original runtime: Val, CInt/CLng rounding, CStr.
+// The number rules the data files and the forms are written for: Val, CInt/CLng rounding, CStr.
 #include <cstdint>
 #include <string>
 #include <string_view>

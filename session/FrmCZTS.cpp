@@ -62,7 +62,7 @@ FrmCZTS::FrmCZTS(Program& p)
 void FrmCZTS::Form_Load() {
     forms::OnError step;  // a missing skin costs its picture, nothing more
     step([&] { setIcon(p_.SkinPicture("l62011")); });
-    step([&] { setCaption("Quorvane练习系统"); });
+    step([&] { setCaption(ProductTitle); });
     step([&] { setTopmost(true); });
     step([&] { Command1.setWidth(p_.sx(1920)); });
     step([&] { Command1.setHeight(p_.sy(450)); });

@@ -91,7 +91,7 @@ void FrmChengji::Form_Load() {
     });
 
     step([&] { setIcon(skin("l62011")); });
-    step([&] { setCaption("Quorvane练习系统"); });
+    step([&] { setCaption(ProductTitle); });
     step([&] { Command3.setVisible(true); });
     step([&] { Picture1.setPicture(skin("9l0058")); });
 

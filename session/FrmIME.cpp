@@ -69,13 +69,7 @@ std::string FrmIME::optionFile(const std::string& programFolder) {
 void FrmIME::Form_Load() {
     forms::OnError step;
     const double fx = p_.g.ScaleX;
-    step([&] { setIcon(p_.SkinPicture("l62011")); });
-    step([&] { setCaption("Quorvane练习系统"); });
-    step([&] { setWidth(p_.sx(6300)); });
-    step([&] { setHeight(p_.sy(4200)); });
-    step([&] { setPicture(p_.SkinPicture("l20070")); });
-    step([&] { ImgLogo1.moveTo(p_.sx(120), p_.sy(90)); });
-    step([&] { ImgLogo1.setPicture(p_.SkinPicture("l20067")); });
+    skinDialog(p_, *this, ImgLogo1, 6300, 4200, "l20070", step);
     placeDialogFrame(p_, *this, lblMove, LblClick(0), step);
     step([&] { LblClick(0).setPicture(p_.SkinPicture("l20003")); });
     step([&] { Label1(2).moveTo(p_.sx(600), p_.sy(180)); });

@@ -117,7 +117,7 @@ void FrmLogon::Form_Load() {
     forms::OnError step;  // a missing skin or a bad value skips only its statement
 
     step([&] { setIcon(p_.SkinPicture("l62011")); });
-    step([&] { setCaption("Quorvane练习系统"); });
+    step([&] { setCaption(ProductTitle); });
 
     // Positions scale with the screen; the pages, boxes and the bar keep their design sizes.
     step([&] { TxtZwh.moveTo(p_.sx(5070), p_.sy(4440)); });

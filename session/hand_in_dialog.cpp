@@ -46,7 +46,7 @@ HandInDialog::HandInDialog(Program& p, std::string name)
 void HandInDialog::Form_Load() {
     forms::OnError step;  // a missing skin leaves that picture out, nothing more
     step([&] { setIcon(p_.SkinPicture("l62011")); });
-    step([&] { setCaption("Quorvane练习系统"); });
+    step([&] { setCaption(ProductTitle); });
     step([&] { Command1.setWidth(p_.sx(1320)); });
     step([&] { Command1.setHeight(p_.sy(420)); });
     step([&] { Command2.setWidth(Command1.width()); });

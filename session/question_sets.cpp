@@ -141,31 +141,30 @@ private:
 
 // Steps that only a pointer on the hot spot completes: its clicks and right click, the context
 // menu that right click opens, a button with shift keys, a hover, a drag that ends on it.
-bool onlyByHotSpot(const std::string& record, const std::string& code, std::int32_t value) {
-    if (steps::fieldValue(record, 86, 105) != 0) return false;  // a typed answer completes it
-    const bool workAreaClick = !steps::allZeros(record, 187, 196) && steps::field(record, 182, 182) == "0" &&
-                               steps::field(record, 6, 7) != "EE";
+bool onlyByHotSpot(const steps::StepRecord& record, const std::string& code, std::int32_t value) {
+    if (record.commandBoxValue.value() != 0) return false;  // a typed answer completes it
+    const bool workAreaClick = !record.workAreaNone && record.workAreaClick == "0" && record.clickLock != "EE";
     if (workAreaClick) return false;
     if (value == 1 || value == 2 || value == 3 || code == "0030") return true;
     if (value / 1000 == 9 && value != 9999) return true;
     if (value / 1000 == 3 || value / 1000 == 4) return value != 3220 && value != 3420;  // else a key does
-    if (value > 10000) return steps::fieldValue(record, 125, 134) == 0;  // else the menu bar does
+    if (value > 10000) return record.menuBarValue.value() == 0;  // else the menu bar does
     return code.rfind("004", 0) == 0 || code.rfind("005", 0) == 0;
 }
 
 // Sizes scale with the pixel, which is 15 design twips on every screen. A record without a hot
 // spot leaves the last one a twip wide; height 0 is one line high.
-bool hotSpotUnderAPixel(const std::string& record) {
-    if (steps::allZeros(record, 66, 85)) return true;
+bool hotSpotUnderAPixel(const steps::HotSpot& spot) {
+    if (spot.none) return true;
     try {
-        const int width = steps::field16(record, 76, 80), height = steps::field16(record, 81, 85);
-        return width < 15 || (height != 0 && height < 15);
+        const int width = spot.width.int16(), height = spot.height.int16();
+        return width < 15 || (!spot.sizesItself() && height < 15);
     } catch (const platform::VbError&) {
         return false;  // the layout reports that record itself
     }
 }
 
-std::string whyStuck(const std::string& record, const std::string& code, StepLookups& lookups) {
+std::string whyStuck(const steps::StepRecord& record, const std::string& code, StepLookups& lookups) {
     std::int32_t value = 0;
     bool known = true;
     try {
@@ -176,21 +175,21 @@ std::string whyStuck(const std::string& record, const std::string& code, StepLoo
     // A bar code's hot spot still takes a left click; a context code has nothing else.
     if (known && (value / 1000 == 3 || value / 1000 == 4) && menus::namesNoArray(value))
         return "the context menu has no such item";
-    if (known && onlyByHotSpot(record, code, value) && hotSpotUnderAPixel(record))
+    if (known && onlyByHotSpot(record, code, value) && hotSpotUnderAPixel(record.hotSpot))
         return "the hot spot is smaller than a pixel";
     if (code == "8005") return "\"8005\" moves no picture";
     if (code.rfind("005", 0) == 0) {
-        const std::string number = steps::field(record, 104, 105);
-        if (steps::field(record, 101, 101) == "S") {
+        const std::string& number = record.pointerNumber;
+        if (record.pointerKind == "S") {
             if (steps::standardPointer(number) == 0) return "the drag's pointer is the default one";
         } else if (!lookups.cursorExists(number)) {
             return "no cursor file ico" + number + ".CUR";
         }
     }
-    if (code == "0021" && steps::field(record, 109, 111) != "000") {
+    if (code == "0021" && !record.answerText.none()) {
         const std::string* line = nullptr;
         try {
-            line = lookups.text(steps::field16(record, 109, 111));
+            line = lookups.text(record.answerText.int16());
         } catch (const platform::VbError&) {
         }
         if (line && steps::textOf(*line).find('|') != std::string::npos) return "the rename box has no alternatives";
@@ -209,8 +208,8 @@ std::vector<StuckStep> stuckSteps(const std::vector<QuestionRecord>& records, in
     for (int q = 0; q < count && static_cast<std::size_t>(q) < records.size(); ++q) {
         const int d = records[static_cast<std::size_t>(q)].stepCount();
         for (int k = 1; k <= d && line < decodedSteps.size(); ++k, ++line) {
-            const std::string& r = decodedSteps[line];
-            const std::string code = stepCode(r);
+            const steps::StepRecord r(decodedSteps[line]);
+            const std::string& code = r.code;
             std::string why = whyStuck(r, code, lookups);
             if (!why.empty()) out.push_back({q + 1, k, code, std::move(why)});
         }
@@ -261,7 +260,8 @@ BuiltSet buildSet(const std::string& dataDir, std::string_view list) {
             UnitSet u;
             u.rawQuestions = platform::readRawLines(own.questionPath(dataDir));
             u.rawSteps = platform::readRawLines(own.stepsPath(dataDir));
-            u.records = usableRecords(decoded(u.rawQuestions));
+            // Every line counts, a blank one too: questions after it keep their places.
+            for (std::string& l : decoded(u.rawQuestions)) u.records.push_back({std::move(l)});
             u.steps = decoded(u.rawSteps);
             u.first = firstStepLines(u.records);
             found = units.emplace(code.unit(), std::move(u)).first;

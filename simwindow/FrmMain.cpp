@@ -15,11 +15,6 @@
 
 namespace qz {
 
-using steps::allZeros;
-using steps::field;
-using steps::field16;
-using steps::fieldValue;
-using steps::stepCode;
 
 namespace {
 
@@ -86,7 +81,8 @@ FrmMain::FrmMain(Program& p)
         stack.push_back(c);
     for (forms::Control* c : stack) c->zOrder(0);
 
-    for (forms::Label* l : {&Label1, &Label4, &lblMove}) {
+    steps::prepareHotSpot(Label1);
+    for (forms::Label* l : {&Label4, &lblMove}) {
         l->setBackStyle(0);
         l->setCaption("");
     }
@@ -336,7 +332,8 @@ void FrmMain::layOut() {
             throw platform::VbError(5, "Step record shorter than 196 characters");
         }
     });
-    const std::string& r = record_;
+    step_ = steps::StepRecord(record_);
+    const steps::StepRecord& r = step_;
     on([&] {
         Shape6.setWidth(1);
         Shape6.setHeight(1);
@@ -346,65 +343,65 @@ void FrmMain::layOut() {
     g.ResumeStep[q] = g.CurrentStep;
 
     on([&] {
-        const std::string id = field(r, 12, 17);
-        if (id == "888888") return;
+        const std::string& id = r.background;
+        if (r.keepsBackground()) return;
         g.QuestionPictures[q][0] = id;
         setPicture(nullptr);
         setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
     });
     forms::Image* images[5] = {&Image1, &Image2, &Image3, &Image4, &Image5};
-    const int slots[5] = {18, 34, 50, 135, 151};
     for (int k = 0; k < 5; ++k) {
         forms::Image& im = *images[k];
-        const int s = slots[k];
+        const steps::PictureSlot& slot = r.images[k];
         on([&] {
-            if (allZeros(r, s, s + 9)) {
+            if (slot.hidden) {
                 im.setVisible(false);
                 return;
             }
             im.setVisible(true);
-            const std::string id = field(r, s + 10, s + 15);
-            if (id != "888888") {
+            const std::string& id = slot.picture;
+            if (!slot.keepsPicture()) {
                 g.QuestionPictures[q][static_cast<std::size_t>(k + 1)] = id;
                 im.setPicture(nullptr);
             }
-            im.moveTo(sx(field16(r, s, s + 4)), sy(field16(r, s + 5, s + 9)));
-            if (id != "888888") im.setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
+            im.moveTo(sx(slot.left.int16()), sy(slot.top.int16()));
+            if (!slot.keepsPicture()) im.setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
         });
     }
-    on([&] { SnapX = field16(r, 167, 171); });
-    on([&] { SnapY = field16(r, 172, 176); });
+    on([&] { SnapX = r.snapX.int16(); });
+    on([&] { SnapY = r.snapY.int16(); });
 
     // Hot spot.
     on([&] {
-        if (allZeros(r, 66, 85)) {
+        const steps::HotSpot& spot = r.hotSpot;
+        if (spot.none) {
             Label1.setWidth(sx(1));
             Label1.setHeight(sy(1));
             return;
         }
         Label1.setVisible(true);
-        const int left = sx(field16(r, 66, 70)), top = sy(field16(r, 71, 75)), width = sx(field16(r, 76, 80));
-        const int height = field16(r, 81, 85);
-        // Height 0 is a label sized to its empty caption: one line of its font high, and as
-        // wide as the record says, so that a learner can still hit it.
+        const int left = sx(spot.left.int16()), top = sy(spot.top.int16()), width = sx(spot.width.int16());
+        const bool sizesItself = spot.sizesItself();
         Label1.setAutoSize(false);
-        Label1.move(left, top, width, height != 0 ? sy(height) : Label1.lineHeight());
+        Label1.move(left, top, width, sizesItself ? Label1.height() : sy(spot.height.int16()));
+        if (sizesItself) Label1.setAutoSize(true);
     });
     Shape1.move(Label1.left(), Label1.top(), Label1.width(), Label1.height());
 
     // Command box.
     on([&] {
-        if (fieldValue(r, 86, 105) == 0) {
+        if (r.commandBoxValue.value() == 0) {
             Text1.setVisible(false);
             Text2.setVisible(false);
             return;
         }
         Text1.setVisible(true);
-        Text1.move(sx(field16(r, 86, 90)), sy(field16(r, 91, 95)), sx(field16(r, 96, 100)), sy(field16(r, 101, 105)));
+        const steps::Box& b = r.commandBox;
+        Text1.move(sx(b.left.int16()), sy(b.top.int16()), sx(b.width.int16()), sy(b.height.int16()));
         std::string text;
         on([&] {
-            if (field(r, 106, 108) != "000")
-                if (auto line = steps::numberedLine(g.TextsFilePath, field16(r, 106, 108))) text = steps::textOf(*line);
+            if (!r.initialText.none())
+                if (auto line = steps::numberedLine(g.TextsFilePath, r.initialText.int16())) text = steps::textOf(*line);
         });
         Text1.setText(text);
         // A hidden window cannot take the focus; it gets it when shown.
@@ -414,15 +411,15 @@ void FrmMain::layOut() {
     });
 
     // Hint.
-    const bool hintCarried = allZeros(r, 112, 121);
+    const bool hintCarried = r.hintCarried;
     on([&] {
         if (hintCarried) return;
         hint_ = {};
-        LHelp.moveTo(sx(field16(r, 112, 116)), sy(field16(r, 117, 121)));
+        LHelp.moveTo(sx(r.hintLeft.int16()), sy(r.hintTop.int16()));
         std::string caption = "  ";
         on([&] {
-            if (field(r, 122, 124) != "000")
-                if (auto line = steps::numberedLine(g.TextsFilePath, field16(r, 122, 124)))
+            if (!r.hintText.none())
+                if (auto line = steps::numberedLine(g.TextsFilePath, r.hintText.int16()))
                     caption = steps::textOf(*line);
         });
         LHelp.setCaption(caption);
@@ -431,15 +428,15 @@ void FrmMain::layOut() {
     // Menu bar.
     bool bar = false;
     on([&] {
-        if (fieldValue(r, 125, 134) == 0) return;
+        if (r.menuBarValue.value() == 0) return;
         bar = true;
-        MenuBarX = field16(r, 125, 129);
-        MenuBarY = field16(r, 130, 134);
+        MenuBarX = r.menuBarX.int16();
+        MenuBarY = r.menuBarY.int16();
         setMenuPos();
     });
     for (int i = 0; i <= 10; ++i) LMenu(i).setVisible(bar);
 
-    const std::string code = stepCode(r);
+    const std::string code = r.code;
     on([&] { StepCode = steps::stepCodeValue(code); });
     if (!code.empty() && (code[0] == 'A' || code[0] == 'B' || code[0] == 'C'))
         for (int i = 0; i <= 10; ++i) LMenu(i).setCaption(menus::BarTitles[static_cast<std::size_t>(i)]);
@@ -447,24 +444,24 @@ void FrmMain::layOut() {
 
     // Back button.
     on([&] {
-        if (field(r, 125, 125) != "Q") {
+        if (!r.hasBackButton()) {
             BackStepCode = "NONO";
             LblXXK(0).move(LblXXK(0).left(), LblXXK(0).top(), 1, 1);
             return;
         }
-        BackStepCode = field(r, 125, 129);
-        LblXXK(0).move(sx(field16(r, 167, 171)), sy(field16(r, 172, 176)), sx(1095), sy(285));
+        BackStepCode = r.backStep;
+        LblXXK(0).move(sx(r.snapX.int16()), sy(r.snapY.int16()), sx(1095), sy(285));
     });
 
     // Work area.
     on([&] {
-        if (allZeros(r, 187, 196)) {
+        if (r.workAreaNone) {
             Label4.move(-1, Label4.top(), 1, 1);
             return;
         }
         Label4.setVisible(true);
-        Label4.move(sx(field16(r, 177, 181)), sy(field16(r, 183, 186)), sx(field16(r, 187, 191)),
-                    sy(field16(r, 192, 196)));
+        const steps::Box& b = r.workArea;
+        Label4.move(sx(b.left.int16()), sy(b.top.int16()), sx(b.width.int16()), sy(b.height.int16()));
     });
     Shape4.move(Label4.left(), Label4.top(), Label4.width(), Label4.height());
 
@@ -530,7 +527,7 @@ void FrmMain::doNext() {
     });
     Shared& g = p_.g;
     on([&] {
-        if (stepCode(record_) != "9999") {
+        if (step_.code != "9999") {
             g.CurrentStep = platform::cint(g.CurrentStep + 1.0);
             setData();
             return;
@@ -626,14 +623,14 @@ void FrmMain::Label1_DblClick() {
 void FrmMain::Label1_MouseMove(int, int, int, int) {
     if (inputBlocked()) return;
     holdingReports([this] {
-        if (stepCode(record_) == "0030") doNext();
+        if (step_.code == "0030") doNext();
         applyPointer();
     });
 }
 
 void FrmMain::applyPointer() {
-    const std::string code = stepCode(record_);
-    const std::string kind = field(record_, 101, 101);
+    const std::string code = step_.code;
+    const std::string kind = step_.pointerKind;
     if (code.rfind("004", 0) == 0 || code.rfind("005", 0) == 0 || (kind != "S" && kind != "M")) {
         Label1.setMousePointer(0);
         return;
@@ -642,8 +639,8 @@ void FrmMain::applyPointer() {
 }
 
 void FrmMain::setStepPointer(forms::Control& c, bool report) {
-    const std::string number = field(record_, 104, 105);
-    if (field(record_, 101, 101) == "S") {
+    const std::string number = step_.pointerNumber;
+    if (step_.pointerKind == "S") {
         c.setMousePointer(steps::standardPointer(number));
     } else if (forms::PicturePtr cursor = stepCursor(number, report)) {
         c.setMouseIcon(cursor);
@@ -676,9 +673,9 @@ bool inside(float x, float y, const forms::Control& c) {
 
 void FrmMain::Label4_MouseDown(int Button, int Shift, int X, int Y) {
     if (inputBlocked()) return;
-    const std::string c = field(record_, 8, 10);
-    const int d = static_cast<int>(fieldValue(record_, 11, 11));
-    if (field(record_, 6, 7) != "EE" && Button == 1 && field(record_, 182, 182) == "0") {
+    const std::string c = step_.dragFamily;
+    const int d = static_cast<int>(step_.dragShift.value());
+    if (step_.clickLock != "EE" && Button == 1 && step_.workAreaClick == "0") {
         doNext();
         return;
     }
@@ -694,8 +691,8 @@ void FrmMain::Label4_MouseDown(int Button, int Shift, int X, int Y) {
 
 void FrmMain::Label4_MouseMove(int, int Shift, int X, int Y) {
     if (inputBlocked()) return;
-    const std::string c = field(record_, 8, 10);
-    const int d = static_cast<int>(fieldValue(record_, 11, 11));
+    const std::string c = step_.dragFamily;
+    const int d = static_cast<int>(step_.dragShift.value());
     if (c == "004" && Shift == d) {
         if (!Shape6.visible()) return;
         Shape6.move(dragStartX_, dragStartY_, std::abs(Label4.left() + X - dragStartX_),
@@ -706,8 +703,8 @@ void FrmMain::Label4_MouseMove(int, int Shift, int X, int Y) {
 
 void FrmMain::Label4_MouseUp(int, int Shift, int X, int Y) {
     if (inputBlocked()) return;
-    const std::string c = field(record_, 8, 10);
-    const int d = static_cast<int>(fieldValue(record_, 11, 11));
+    const std::string c = step_.dragFamily;
+    const int d = static_cast<int>(step_.dragShift.value());
     const float px = static_cast<float>(Label4.left()) + static_cast<float>(X);
     const float py = static_cast<float>(Label4.top()) + static_cast<float>(Y);
     if (c == "004" && Shift == d) {
@@ -764,8 +761,8 @@ void FrmMain::Image5_MouseUp(int, int, int, int) {
             if (horizontal) Image5.setLeft(toX);
             doNext();
         } else {
-            if (vertical) Image5.setTop(sy(field16(record_, 156, 160)));
-            if (horizontal) Image5.setLeft(sx(field16(record_, 151, 155)));
+            if (vertical) Image5.setTop(sy(step_.images[4].top.int16()));
+            if (horizontal) Image5.setLeft(sx(step_.images[4].left.int16()));
         }
     }
 }
@@ -794,11 +791,11 @@ Alternatives alternatives(const std::string& answer) {
 }  // namespace
 
 std::optional<std::string> FrmMain::expectedAnswer() {
-    const std::string number = field(record_, 109, 111);
-    if (number == "000") return std::string();
+    const steps::TextNumber number = step_.answerText;
+    if (number.none()) return std::string();
     std::optional<std::string> line;
     const bool read = heldReporting("Text1")([&] {
-        line = steps::numberedLine(p_.g.TextsFilePath, field16(record_, 109, 111));
+        line = steps::numberedLine(p_.g.TextsFilePath, number.int16());
         if (!line) throw platform::VbError(62, "Input past end of file");
     });
     if (!read || !line) return std::nullopt;
@@ -815,7 +812,7 @@ void FrmMain::Text1_Change() {
         laidOutMatch_.setEnabled(true);
         return;
     }
-    if (inputBlocked() || stepCode(record_) != "0020") return;
+    if (inputBlocked() || step_.code != "0020") return;
     holdingReports([this] {
         const std::optional<std::string> answer = expectedAnswer();
         if (answer && alternatives(*answer).either(Text1.text())) doNext();
@@ -825,7 +822,7 @@ void FrmMain::Text1_Change() {
 void FrmMain::Text1_KeyUp(int KeyCode, int) {
     // Keys roll: the last letter of an answer often comes up after the Enter went down.
     const bool wentDownHere = text1KeysDown_.erase(KeyCode) > 0;
-    if (!wentDownHere || inputBlocked() || stepCode(record_) == "0020") return;
+    if (!wentDownHere || inputBlocked() || step_.code == "0020") return;
     if (KeyCode != 32 && KeyCode != 13) return;
     holdingReports([&] {
         if (typedAnswerMatches(expectedAnswer())) doNext();

@@ -173,6 +173,7 @@ private:
 
     Program& p_;
     std::string record_;
+    steps::StepRecord step_;
     // The hint on screen has its "输入 " prefix, and its ending for typed menu codes.
     steps::HintMarks hint_;
     // The custom pointer of the step on screen, loaded once per step.

@@ -1,5 +1,6 @@
 #include "simwindow/step_record.h"
 
+#include "forms/controls.h"
 #include "platform/legacy_text.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
@@ -16,6 +17,73 @@ std::int16_t field16(const std::string& record, int a, int b) { return platform:
 
 bool allZeros(const std::string& record, int a, int b) {
     return field(record, a, b) == std::string(static_cast<std::size_t>(b - a + 1), '0');
+}
+
+double Number::value() const { return platform::val(text); }
+
+std::int16_t Number::int16() const { return platform::cint(value()); }
+
+namespace {
+
+// The picture id that keeps what is shown.
+const std::string Kept = "888888";
+
+}  // namespace
+
+bool PictureSlot::keepsPicture() const { return picture == Kept; }
+
+namespace {
+
+Number number(const std::string& r, int a, int b) { return {field(r, a, b)}; }
+TextNumber textNumber(const std::string& r, int a, int b) { return {{field(r, a, b)}}; }
+Box box(const std::string& r, int left, int topA, int topB, int width) {
+    return {number(r, left, left + 4), number(r, topA, topB), number(r, width, width + 4),
+            number(r, width + 5, width + 9)};
+}
+
+}  // namespace
+
+StepRecord::StepRecord(const std::string& r)
+    : clickLock(field(r, 6, 7)),
+      code(stepCode(r)),
+      dragFamily(field(r, 8, 10)),
+      dragShift(number(r, 11, 11)),
+      background(field(r, 12, 17)),
+      commandBoxValue(number(r, 86, 105)),
+      commandBox(box(r, 86, 91, 95, 96)),
+      pointerKind(field(r, 101, 101)),
+      pointerNumber(field(r, 104, 105)),
+      initialText(textNumber(r, 106, 108)),
+      answerText(textNumber(r, 109, 111)),
+      hintCarried(allZeros(r, 112, 121)),
+      hintLeft(number(r, 112, 116)),
+      hintTop(number(r, 117, 121)),
+      hintText(textNumber(r, 122, 124)),
+      menuBarValue(number(r, 125, 134)),
+      menuBarX(number(r, 125, 129)),
+      menuBarY(number(r, 130, 134)),
+      backStep(field(r, 125, 129)),
+      snapX(number(r, 167, 171)),
+      snapY(number(r, 172, 176)),
+      workAreaNone(allZeros(r, 187, 196)),
+      // The work area's Top has four columns; column 182 between is the click flag.
+      workArea(box(r, 177, 183, 186, 187)),
+      workAreaClick(field(r, 182, 182)) {
+    const int slots[5] = {18, 34, 50, 135, 151};
+    for (int k = 0; k < 5; ++k) {
+        const int s = slots[k];
+        images[k] = {allZeros(r, s, s + 9), number(r, s, s + 4), number(r, s + 5, s + 9), field(r, s + 10, s + 15)};
+    }
+    static_cast<Box&>(hotSpot) = box(r, 66, 71, 75, 76);
+    hotSpot.none = allZeros(r, 66, 85);
+}
+
+bool StepRecord::keepsBackground() const { return background == Kept; }
+
+void prepareHotSpot(forms::Label& label) {
+    label.setBackStyle(0);
+    label.setCaption("");
+    label.setWordWrap(true);
 }
 
 std::int32_t stepCodeValue(const std::string& code) {

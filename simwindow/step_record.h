@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+namespace forms {
+class Label;
+}
+
 namespace qz::steps {
 
 inline constexpr int RecordLength = 196;
@@ -20,6 +24,91 @@ std::string stepCode(const std::string& record);
 std::int16_t field16(const std::string& record, int a, int b);
 // True when every column a to b holds "0".
 bool allZeros(const std::string& record, int a, int b);
+
+// A numeric field's text, read as a number only where it is used, so that a number out of
+// range fails the statement that uses it and no other.
+struct Number {
+    std::string text;
+    // The leading number.
+    double value() const;
+    // As a 16-bit position or size; above 32767 is the platform's overflow.
+    std::int16_t int16() const;
+};
+
+// A texts-file line named by three digits; "000" names none.
+struct TextNumber : Number {
+    bool none() const { return text == "000"; }
+};
+
+// A rectangle in design twips.
+struct Box {
+    Number left, top, width, height;
+};
+
+// One of the five image slots: Left, Top and picture id.
+struct PictureSlot {
+    // The ten position columns are all "0".
+    bool hidden = true;
+    Number left, top;
+    std::string picture;
+    // "888888" keeps the picture the image already shows.
+    bool keepsPicture() const;
+};
+
+struct HotSpot : Box {
+    // All twenty columns are "0": the label shrinks to a point where it was.
+    bool none = true;
+    // Height 0: the label sizes itself to its empty caption.
+    bool sizesItself() const { return height.int16() == 0; }
+};
+
+// One line of a steps file, split into its fields. Columns past the line's end read as "".
+struct StepRecord {
+    StepRecord() : StepRecord(std::string()) {}
+    explicit StepRecord(const std::string& line);
+
+    // "EE": a left click on the work area never advances the step.
+    std::string clickLock;
+    std::string code;
+    // The work-area drag's family ("004", "005") and the Shift state it must carry.
+    std::string dragFamily;
+    Number dragShift;
+    // "888888" keeps the window's background.
+    std::string background;
+    bool keepsBackground() const;
+    // Image1 to Image5.
+    PictureSlot images[5];
+    HotSpot hotSpot;
+    // The command box is shown when the whole of its twenty columns reads as a number not 0.
+    Number commandBoxValue;
+    Box commandBox;
+    // In records without a command box: "S" a standard pointer, "M" a cursor file, and its number.
+    std::string pointerKind;
+    std::string pointerNumber;
+    TextNumber initialText;
+    TextNumber answerText;
+    // All ten position columns "0": the hint keeps its place and text.
+    bool hintCarried = true;
+    Number hintLeft, hintTop;
+    TextNumber hintText;
+    // The menu bar is shown when its ten columns read as a number not 0.
+    Number menuBarValue;
+    Number menuBarX, menuBarY;
+    // "Q" first: the step shows the back button; the whole field is kept as the back step.
+    std::string backStep;
+    bool hasBackButton() const { return backStep.rfind('Q', 0) == 0; }
+    Number snapX, snapY;
+    // Columns 187-196 all "0": no work area.
+    bool workAreaNone = true;
+    Box workArea;
+    // "0": a left click on the work area advances the step.
+    std::string workAreaClick;
+};
+
+// Readies the label that serves as a step's hot spot: transparent, without a caption, and
+// wrapped, so that a record of height 0, which switches its automatic sizing on, leaves it as
+// wide as the record says and one line of its font high: still there to be hit.
+void prepareHotSpot(forms::Label& label);
 
 // The value of a four-character step code: "A", "B" or "C" and three digits are the menu
 // families 10000, 11000 and 50000; anything else is its leading number. An exponent form

@@ -41,13 +41,7 @@ void FrmQZMSGBOX::Form_Load() {
     auto sx = [&](double v) { return p_.sx(v); };
     auto sy = [&](double v) { return p_.sy(v); };
     auto pic = [&](const std::string& id) { return p_.SkinPicture(id); };
-    silent([&] { setIcon(pic("l62011")); });
-    silent([&] { setCaption("Quorvane练习系统"); });
-    silent([&] { setWidth(sx(5550)); });
-    silent([&] { setHeight(sy(3750)); });
-    silent([&] { setPicture(pic("l20069")); });
-    silent([&] { ImgLogo1.moveTo(sx(120), sy(90)); });
-    silent([&] { ImgLogo1.setPicture(pic("l20067")); });
+    skinDialog(p_, *this, ImgLogo1, 5550, 3750, "l20069", silent);
     silent([&] { setTopmost(true); });
     silent([&] { LblTitle.moveTo(sx(600), sy(180)); });
     silent([&] { LblTitle.setFontSize(10 * g.ScaleX); });

@@ -49,6 +49,10 @@ TEST_P(PlayerLayout, StepsAreLaidOutAsTheirRecordsSay) {
          [&](PlayerTest&, qz::frmYanShi& y) {
              EXPECT_TRUE(y.Label1.autoSize());
              EXPECT_EQ(y.Label1.top(), sy(1500));
+             // As the simulated window sizes it: the record's width, one line high.
+             EXPECT_EQ(y.Label1.width(), sx(600));
+             EXPECT_EQ(y.Label1.height(), y.Label1.lineHeight());
+             EXPECT_EQ(y.Shape1.height(), y.Label1.height());
          }},
         {"the next hot spot with a height takes its width again",
          {atStart("0001").hotSpot(5950, 4450, 100, 0), Rec("0001").hotSpot(2000, 1500, 600, 300)},

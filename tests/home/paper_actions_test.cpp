@@ -2,6 +2,7 @@
 // wrong questions and deleting a random paper, with the records each leaves on disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -452,6 +453,44 @@ TEST_F(Papers, DeletionLeavesAnUnreadableRecordAlone) {
         EXPECT_EQ(h->reportsWith("errsub=lblshijuandel&errno=75&").size(), 1u);
         EXPECT_EQ(home().RandomPaperCount, 3);
     }
+}
+
+// The row's own handlers report a failing message-box icon under their own tags.
+TEST_F(Papers, ARowsFailingIconIsReportedUnderItsHandler) {
+    struct Case {
+        const char* tag;
+        int tab;
+        std::function<void(qz::FrmFengmian&)> click;
+    };
+    for (const Case& c : {Case{"lblshijuancc", 29, [](qz::FrmFengmian& f) { f.LblShiJuanCCC_Click(2); }},
+                          Case{"lblshijuandel", 31, [](qz::FrmFengmian& f) { f.LblShiJuanDel_Click(20); }}}) {
+        SCOPED_TRACE(c.tag);
+        writeRandomPapers(3);
+        std::filesystem::remove(folder.dataFile("l20071.mxy"));
+        start();
+        openTab(c.tab);
+        const std::size_t before = h->reports().size();
+        EXPECT_EQ(answerAll([&] { c.click(home()); }, {Cancel}).size(), 1u);
+        ASSERT_EQ(h->reports().size(), before + 1);
+        EXPECT_NE(h->reports().back().find(std::string("errsub=") + c.tag + "&"), std::string::npos)
+            << h->reports().back();
+    }
+}
+
+// A rebuild that cannot read the random papers lists none, whatever the last build counted.
+TEST_F(Papers, UnreadableRandomPapersListNone) {
+    writeRandomPapers(3);
+    start();
+    ASSERT_EQ(home().RandomPaperCount, 3);
+    {
+        testsupport::ScopedReadFailure failure(ksdataPath("288891.mxy"));
+        answerAll([this] { home().FengMainCsh(); });
+    }
+    EXPECT_EQ(h->reportsWith("errsub=fengmaincsh&errno=75&").size(), 1u);
+    EXPECT_EQ(home().RandomPaperCount, 0);
+    openTab(31);
+    EXPECT_TRUE(home().LblNoHis.visible());
+    EXPECT_FALSE(home().LblShiJuanDel(20).visible());
 }
 
 // ---- failing writes ----

@@ -240,6 +240,18 @@ TEST_F(BuildSet, EntriesTheUnitsDoNotHoldLeaveItUnsound) {
     EXPECT_TRUE(qz::buildSet(dir(), "0202").sound);
 }
 
+// A blank line in a unit's question file is a question of no steps: the questions after it
+// keep their lines and their runs.
+TEST_F(BuildSet, QuestionsAfterABlankLineAreFound) {
+    write("288873.mxy", "Q30101a\r\n   \r\nQ30302c\r\n");
+    write("288823.mxy", "S0301019999\r\nS030301A101\r\nS0303029999\r\n");
+    const qz::BuiltSet set = qz::buildSet(dir(), "03030301");
+    ASSERT_TRUE(set.sound);
+    EXPECT_EQ(set.questionLines, (std::vector<std::string>{"Q30302c", "Q30101a"}));
+    EXPECT_EQ(set.stepLines, (std::vector<std::string>{"S030301A101", "S0303029999", "S0301019999"}));
+    EXPECT_FALSE(qz::buildSet(dir(), "0302").sound) << "the blank line itself has no run";
+}
+
 TEST_F(BuildSet, AMissingUnitFileFailsTheBuild) {
     EXPECT_EQ(testsupport::errorOf([&] { qz::buildSet(dir(), "00010501"); }), 53) << "built without unit 5";
 }

@@ -34,11 +34,12 @@ TEST_F(SimWindow, RecordWithoutHotSpotKeepsThePreviousOneAtOneTwip) {
     EXPECT_EQ(m().Shape1.rect(), m().Label1.rect());
 }
 
-// A hot spot of height 0 keeps its record's width and is one line of its font high, so a
-// click just inside its top-left corner completes the step; a later record with a height
-// sizes it by that again.
+// A hot spot of height 0 sizes itself: it keeps its record's width and is one line of its
+// font high, so a click just inside its top-left corner completes the step; a later record
+// with a height switches the sizing off and sizes it by that again.
 TEST_F(SimWindow, HotSpotOfHeightZeroIsOneLineHighAndCanBeClicked) {
     start({Rec("0001").hotSpot(1200, 2400, 700, 0), Rec("0001").hotSpot(100, 200, 300, 400), Rec("9999")});
+    EXPECT_TRUE(m().Label1.autoSize());
     EXPECT_EQ(m().Label1.rect(), (forms::Rect{1200, 2400, 700, m().Label1.lineHeight()}));
     EXPECT_GE(m().Label1.height(), 15);
     EXPECT_EQ(m().Shape1.rect(), m().Label1.rect());
@@ -46,6 +47,7 @@ TEST_F(SimWindow, HotSpotOfHeightZeroIsOneLineHighAndCanBeClicked) {
     h->host.clickAt({centre.x - m().Label1.width() / 2 + 15, centre.y - m().Label1.height() / 2 + 15});
     settle();
     ASSERT_EQ(step(), 2);
+    EXPECT_FALSE(m().Label1.autoSize());
     EXPECT_EQ(m().Label1.rect(), (forms::Rect{100, 200, 300, 400}));
 }
 
