@@ -644,6 +644,14 @@ void QtHost::beginMessageBox(const forms::MessageBoxRequest& request) {
     for (forms::Form* f : rt_ ? rt_->zOrderedForms() : std::vector<forms::Form*>{})
         if (f->topmost()) box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowModality(Qt::ApplicationModal);
+    // The box speaks for the active window: as its transient, the window manager keeps it
+    // above that window, minimised or raised with it.
+    forms::Form* owner = rt_ ? rt_->activeForm() : nullptr;
+    if (FormWindow* w = owner ? windowOf(*owner) : nullptr; w && w->isVisible()) {
+        box->winId();
+        w->winId();
+        if (box->windowHandle()) box->windowHandle()->setTransientParent(w->windowHandle());
+    }
     QObject::connect(box, &QDialog::finished, &context_, [this, pending, box, answers, escape](int) {
         auto it = answers.find(box->clickedButton());
         pending->result = it == answers.end() ? escape : it->second;
