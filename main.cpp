@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "host/qt/bus_probe.h"
 #include "host/qt/input_methods.h"
 #include "host/qt/qt_host.h"
 #include "platform/files.h"
@@ -10,6 +11,8 @@
 #include "platform/shell.h"
 
 int main(int argc, char** argv) {
+    // The toolkit's input context and theme connect to the session bus as it starts.
+    qthost::keepSessionBusOnlyIfItAnswers();
     QApplication app(argc, argv);
     qthost::QtHost host;
     platform::CurlHttpClient http;

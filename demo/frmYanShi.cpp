@@ -245,6 +245,9 @@ void frmYanShi::Form_Load() {
     on([&] {
         const auto lines = static_cast<long>(platform::charCount(ImgLogo.caption())) / 14 + 1;
         ImgLogo.setHeight(sy(static_cast<double>(lines) * 180 + 15));
+        // The typeface drawn may take more room: every line it wraps to shows whole.
+        const int whole = static_cast<int>(ImgLogo.lines().size()) * ImgLogo.lineHeight() + sy(15);
+        if (whole > ImgLogo.height()) ImgLogo.setHeight(whole);
     });
     on([&] { ImgLogo.setForeColor(forms::colors::ButtonText); });
     on([&] { setTopmost(true); });

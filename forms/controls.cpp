@@ -9,6 +9,29 @@
 
 namespace forms {
 
+namespace {
+
+bool hangs(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+// The end of the wrapped line that starts at `start` of the hard line text[.., stop): the last
+// place the host lets a line end where it fits the width, spaces at its end left to hang out;
+// where there is none, as much as fits, at least one character.
+std::size_t wrappedLineEnd(Host& host, const Font& font, const std::u32string& text, std::size_t start,
+                           std::size_t stop, const std::vector<bool>& breaks, int width) {
+    std::size_t fits = start + 1;
+    std::size_t best = std::u32string::npos;
+    for (std::size_t e = start + 1; e <= stop; ++e) {
+        const bool ok = e == start + 1 || hangs(text[e - 1]) ||
+                        host.measureText(font, platform::fromU32(text.substr(start, e - start))).width <= width;
+        if (!ok) break;
+        fits = e;
+        if (e == stop || breaks[e]) best = e;
+    }
+    return best != std::u32string::npos ? best : fits;
+}
+
+}  // namespace
+
 Color resolveColor(Color c) {
     if ((c & 0x80000000u) == 0) return c & 0xFFFFFF;
     switch (c & 0xFF) {
@@ -245,20 +268,10 @@ std::vector<std::string> Label::lines() const {
     std::vector<std::string> out;
     for (const auto& line : hard) {
         std::u32string u = platform::toU32(line);
-        std::size_t start = 0;
         if (u.empty()) { out.emplace_back(); continue; }
-        while (start < u.size()) {
-            // Longest prefix that fits; prefer a break after a space for Latin text.
-            std::size_t end = start + 1;
-            std::size_t lastSpace = std::u32string::npos;
-            while (end < u.size()) {
-                std::string candidate = platform::fromU32(u.substr(start, end + 1 - start));
-                if (host.measureText(font_, candidate).width > avail) break;
-                if (u[end] == U' ') lastSpace = end;
-                ++end;
-            }
-            if (end < u.size() && lastSpace != std::u32string::npos && u[end] != U' ' && u[end] < 0x80 && u[end - 1] < 0x80)
-                end = lastSpace + 1;
+        const std::vector<bool> breaks = host.lineBreaks(u);
+        for (std::size_t start = 0; start < u.size();) {
+            const std::size_t end = wrappedLineEnd(host, font_, u, start, u.size(), breaks, avail);
             std::u32string piece = u.substr(start, end - start);
             while (!piece.empty() && piece.back() == U' ' && end < u.size()) piece.pop_back();
             out.push_back(platform::fromU32(piece));
@@ -561,26 +574,18 @@ std::vector<TextBox::Line> TextBox::lines() const {
     }
     Host& host = runtime().host();
     int width = textArea().width;
-    auto wider = [&](std::size_t s, std::size_t len) {
-        return host.measureText(font_, platform::fromU32(text.substr(s, len))).width > width;
-    };
     std::size_t i = 0;
     while (true) {
         std::size_t end = i;
         while (end < text.size() && text[end] != U'\r' && text[end] != U'\n') ++end;
-        std::size_t s = i;
+        const std::u32string hard = text.substr(i, end - i);
+        const std::vector<bool> breaks = host.lineBreaks(hard);
+        std::size_t s = 0;
         do {
-            std::size_t e = s;
-            std::size_t lastSpace = std::u32string::npos;
-            while (e < end) {
-                if (e > s && wider(s, e + 1 - s)) break;
-                if (text[e] == U' ') lastSpace = e;
-                ++e;
-            }
-            if (e < end && lastSpace != std::u32string::npos && lastSpace + 1 > s) e = lastSpace + 1;
-            out.push_back({static_cast<int>(s), text.substr(s, e - s)});
+            const std::size_t e = s < hard.size() ? wrappedLineEnd(host, font_, hard, s, hard.size(), breaks, width) : s;
+            out.push_back({static_cast<int>(i + s), hard.substr(s, e - s)});
             s = e;
-        } while (s < end);
+        } while (s < hard.size());
         if (end >= text.size()) break;
         i = end + ((text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n') ? 2 : 1);
         if (i >= text.size()) {

@@ -80,6 +80,9 @@ public:
     // Handlers.
     virtual void Form_Load() {}
     virtual void Form_Unload(int& cancel) { (void)cancel; }
+    // Before Form_Unload when the window manager closes the window (unloadMode 0, the
+    // window's own close); the code's unload does not ask.
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
     virtual void Form_Activate() {}
     virtual void Form_Click() {}
     virtual void Form_DblClick() {}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/line_breaks.h"
 #include "forms/types.h"
 
 namespace forms {
@@ -48,6 +49,11 @@ public:
     // Extent of one line of text (no line breaks) in twips. The height is the font's line
     // height, whatever the text, an empty one included.
     virtual Size measureText(const Font& font, const std::string& text) = 0;
+
+    // Where wrapped text may start a new line: one entry per character and one for the end,
+    // breaks[i] true when a line may start at character i. A line never starts with closing
+    // punctuation nor ends with opening punctuation. By default, chineseLineBreaks.
+    virtual std::vector<bool> lineBreaks(const std::u32string& text) { return chineseLineBreaks(text); }
 
     // Loads a picture by its content whatever the file's extension. Throws VbError 53 for a
     // missing file and 481 for one that is not a picture.

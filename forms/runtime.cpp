@@ -80,7 +80,11 @@ bool Runtime::dispatchOne() {
         case Queued::Close:
             if (std::find(loaded_.begin(), loaded_.end(), q.form) != loaded_.end() && acceptsInput(*q.form)) {
                 Form* f = q.form;
-                invoke([f] { f->unload(); });
+                invoke([f] {
+                    int cancel = 0;
+                    f->Form_QueryUnload(cancel, 0);
+                    if (cancel == 0) f->unload();
+                });
                 if (std::find(loaded_.begin(), loaded_.end(), f) == loaded_.end()) closedByUser_ = true;
             }
             break;

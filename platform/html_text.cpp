@@ -1,6 +1,7 @@
 #include "platform/html_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/legacy_text.h"
 
@@ -49,6 +50,142 @@ HtmlText decodeHtmlText(std::string_view bytes) {
     if (std::find(std::begin(chinese), std::end(chinese), charset) != std::end(chinese)) return {decodeAnsi(bytes), {}};
     if (charset == "utf-8" || charset == "utf8") return {cleanUtf8(bytes), {}};
     HtmlText out{validUtf8(bytes) ? std::string(bytes) : decodeAnsi(bytes), charset};
+    return out;
+}
+
+namespace {
+
+enum class Nest { None, Table, List, Definitions };
+
+Nest nestOf(std::string_view name) {
+    if (name == "table") return Nest::Table;
+    if (name == "ul" || name == "ol" || name == "menu" || name == "dir") return Nest::List;
+    if (name == "dl") return Nest::Definitions;
+    return Nest::None;
+}
+
+// Tags that belong to the nearest container of that kind.
+Nest partOf(std::string_view name) {
+    if (name == "tr" || name == "td" || name == "th" || name == "thead" || name == "tbody" || name == "tfoot" ||
+        name == "caption" || name == "col" || name == "colgroup")
+        return Nest::Table;
+    if (name == "li") return Nest::List;
+    if (name == "dt" || name == "dd") return Nest::Definitions;
+    return Nest::None;
+}
+
+// The end of the tag that starts at `from` ('<'), past its '>'; quoted values may hold '>'.
+std::size_t tagEnd(std::string_view html, std::size_t from) {
+    char quote = 0;
+    for (std::size_t i = from + 1; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            // A quote left open to the end is no quote: the tag ends at its first '>'.
+            if (html.find(c, i + 1) == std::string_view::npos) continue;
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return html.size();
+}
+
+}  // namespace
+
+std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTableDepth) {
+    struct Open {
+        std::string name;
+        Nest kind;
+        bool dropped;
+    };
+    std::vector<Open> open;
+    int tables = 0;  // open and kept
+    std::string out;
+    out.reserve(html.size());
+    // Whether the innermost open container of this kind was dropped.
+    const auto droppedPart = [&](Nest kind) {
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if (it->kind == kind) return it->dropped;
+        return false;
+    };
+    std::size_t i = 0;
+    while (i < html.size()) {
+        const std::size_t lt = html.find('<', i);
+        if (lt == std::string_view::npos) {
+            out.append(html.substr(i));
+            break;
+        }
+        out.append(html.substr(i, lt - i));
+        if (html.substr(lt, 4) == "<!--") {
+            const std::size_t close = html.find("-->", lt + 4);
+            const std::size_t end = close == std::string_view::npos ? html.size() : close + 3;
+            out.append(html.substr(lt, end - lt));
+            i = end;
+            continue;
+        }
+        const bool closing = lt + 1 < html.size() && html[lt + 1] == '/';
+        std::size_t n = lt + (closing ? 2 : 1);
+        std::string name;
+        while (n < html.size() && nameChar(html[n])) name += lowerAscii(html[n++]);
+        if (name.empty()) {
+            // Not a tag: a lone '<' is text.
+            out += '<';
+            i = lt + 1;
+            continue;
+        }
+        const std::size_t end = tagEnd(html, lt);
+        const std::string_view tag = html.substr(lt, end - lt);
+        i = end;
+        if (!closing && (name == "script" || name == "style")) {
+            // Their text is no markup.
+            std::size_t close = lt;
+            std::string lowered;
+            for (;;) {
+                close = html.find("</", close + 1);
+                if (close == std::string_view::npos) break;
+                lowered.clear();
+                for (char c : html.substr(close + 2, name.size())) lowered += lowerAscii(c);
+                if (lowered == name) break;
+            }
+            const std::size_t stop = close == std::string_view::npos ? html.size() : close;
+            out.append(tag);
+            out.append(html.substr(end, stop - end));
+            i = stop;
+            continue;
+        }
+        const Nest kind = nestOf(name);
+        if (kind != Nest::None) {
+            if (!closing) {
+                const bool drop = static_cast<int>(open.size()) >= maxDepth || (kind == Nest::Table && tables >= maxTableDepth);
+                open.push_back({name, kind, drop});
+                if (!drop) {
+                    out.append(tag);
+                    if (kind == Nest::Table) ++tables;
+                }
+                continue;
+            }
+            auto match = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.name == name; });
+            if (match == open.rend()) {
+                out.append(tag);
+                continue;
+            }
+            const bool dropped = match->dropped;
+            for (auto it = open.rbegin(); it != std::next(match); ++it)
+                if (it->kind == Nest::Table && !it->dropped) --tables;
+            open.erase(std::next(match).base(), open.end());
+            if (!dropped) out.append(tag);
+            continue;
+        }
+        const Nest part = partOf(name);
+        if (part != Nest::None && droppedPart(part)) {
+            if (!closing && (name == "tr" || name == "li" || name == "dt" || name == "dd")) out += "<br>";
+            if (!closing && (name == "td" || name == "th")) out += ' ';
+            continue;
+        }
+        out.append(tag);
+    }
     return out;
 }
 

@@ -946,4 +946,10 @@ void FrmMain::sVtrlSub4_Click(int Index) { menuItemChosen(7, Index); }
 void FrmMain::sVtrlSub5_Click(int Index) { menuItemChosen(8, Index); }
 void FrmMain::sVtrlInde4_Click(int Index) { menuItemChosen(9, Index); }
 
+// A session ends through its panel only; a close by the window manager would leave the panel
+// over nothing.
+void FrmMain::Form_QueryUnload(int& cancel, int unloadMode) {
+    if (unloadMode == 0 && p_.loadedFrmTm()) cancel = 1;
+}
+
 }  // namespace qz

@@ -77,6 +77,7 @@ public:
     void Form_KeyDown(int& keyCode, int shift) override;
     void Form_KeyUp(int& keyCode, int shift) override;
     void Form_Click() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
 
     void setData();
     void doNext();

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -260,6 +261,40 @@ bool greets(int fd, Clock::time_point deadline) {
 }
 
 }  // namespace
+
+std::string sessionBusAddress() {
+    const char* env = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (env && *env) return env;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return {};
+    const std::string path = std::string(runtime) + "/bus";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
+    std::string escaped = "unix:path=";
+    for (const char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           std::string_view("-_/.\\*").find(c) != std::string_view::npos;
+        if (plain) {
+            escaped += c;
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            escaped += '%';
+            escaped += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            escaped += hex[c & 0xf];
+        }
+    }
+    return escaped;
+}
+
+bool keepSessionBusOnlyIfItAnswers(std::chrono::milliseconds bound) {
+    const std::string address = sessionBusAddress();
+    // An address of a kind the probe cannot try is left to the clients.
+    if (endpointsOf(address).empty()) return true;
+    if (busAnswers(address, Clock::now() + bound)) return true;
+    // A transport no client knows fails at once.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", kAbsentBusAddress, 1);
+    return false;
+}
 
 bool busAnswers(const std::string& address, Clock::time_point deadline) {
     for (const Endpoint& e : endpointsOf(address)) {

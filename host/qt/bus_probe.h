@@ -14,4 +14,17 @@ namespace qthost {
 // are tried; the others count as absent.
 bool busAnswers(const std::string& address, std::chrono::steady_clock::time_point deadline);
 
+// The session bus that D-Bus clients would use here: DBUS_SESSION_BUS_ADDRESS, or else the
+// user's runtime folder's socket when there is one; empty when there is neither.
+std::string sessionBusAddress();
+
+// Run before the toolkit starts, which connects to the session bus without any bound: a
+// session bus that does not answer within the bound is made absent for the whole run. The
+// environment then names an address no client can connect to, so that none falls back to the
+// runtime folder's socket either. Returns false when it did so.
+bool keepSessionBusOnlyIfItAnswers(std::chrono::milliseconds bound = std::chrono::seconds(1));
+
+// What the environment names once a silent session bus has been made absent.
+inline constexpr const char* kAbsentBusAddress = "disabled:";
+
 }  // namespace qthost

@@ -83,7 +83,9 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     const std::optional<std::string> bytes = platform::readFileInside(
         platform::programFolder(), platform::resolvePath(local.toStdString()), kMaxResourceBytes);
     const QByteArray read = bytes ? QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())) : QByteArray();
-    if (type == QTextDocument::HtmlResource) return decodeHtml(read);
+    // The byte bound does not bound the layout: nesting does.
+    if (type == QTextDocument::HtmlResource)
+        return QString::fromStdString(platform::flattenDeepNesting(decodeHtml(read).toStdString()));
     return read;
 }
 

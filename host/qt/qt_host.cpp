@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTextBoundaryFinder>
 #include <QWindow>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -57,6 +58,32 @@ public:
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return true;
         return QObject::eventFilter(watched, e);
+    }
+};
+
+// A window that blocks others takes no minimise, whatever the window manager makes of its
+// hints: minimised, the learner would face windows that take no input and no way back to it.
+class ModalKeeper : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->isWindow() && w->isModal() && w->isMinimized() && !minimisedByModel(*w))
+                QTimer::singleShot(0, w, [w] {
+                    if (!w->isVisible() || !w->isMinimized()) return;
+                    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                    w->show();
+                    w->raise();
+                    w->activateWindow();
+                });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    static bool minimisedByModel(const QWidget& w) {
+        auto* form = dynamic_cast<const FormWindow*>(&w);
+        return form && form->form().windowState() == 1;
     }
 };
 
@@ -123,6 +150,8 @@ QtHost::QtHost() {
         wake_ = true;
     });
     QCoreApplication::instance()->installEventFilter(quitWatcher_.get());
+    modalKeeper_ = std::make_unique<ModalKeeper>();
+    QCoreApplication::instance()->installEventFilter(modalKeeper_.get());
     // Windows come and go as the model says; hiding the last one ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     // Two, and the paint makes a third.
@@ -135,7 +164,10 @@ QtHost::~QtHost() {
     decoders_.waitForDone();
     waitNotifier_.reset();
     if (waitFd_ >= 0) ::close(waitFd_);
-    if (auto* app = QCoreApplication::instance()) app->removeEventFilter(quitWatcher_.get());
+    if (auto* app = QCoreApplication::instance()) {
+        app->removeEventFilter(quitWatcher_.get());
+        app->removeEventFilter(modalKeeper_.get());
+    }
     for (auto& [form, w] : windows_) delete w;
     for (auto& o : trash_) delete o.data();
 }
@@ -162,6 +194,25 @@ forms::Size QtHost::measureText(const forms::Font& font, const std::string& text
     if (measured_.size() >= 4096) measured_.clear();
     measured_.emplace(std::move(textKey), size);
     return size;
+}
+
+std::vector<bool> QtHost::lineBreaks(const std::u32string& text) {
+    std::vector<bool> breaks(text.size() + 1, false);
+    if (text.size() < 2) return breaks;
+    const QString s = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+    // Boundaries are UTF-16 positions; characters beyond the first plane take two.
+    std::vector<std::size_t> charAt(static_cast<std::size_t>(s.size()) + 1, 0);
+    std::size_t unit = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        charAt[unit] = k;
+        unit += text[k] > 0xFFFF ? 2 : 1;
+    }
+    charAt[unit] = text.size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, s);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < s.size(); at = finder.toNextBoundary())
+        breaks[charAt[static_cast<std::size_t>(at)]] = true;
+    forms::keepPunctuationAttached(text, breaks);
+    return breaks;
 }
 
 forms::PicturePtr QtHost::loadPicture(const std::string& path) {
@@ -375,9 +426,12 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
         w.setGeometry(geo);
         a.geometry = geo;
     }
-    if (!a.valid || f.caption() != a.caption) {
-        w.setWindowTitle(qs(f.caption()));
-        a.caption = f.caption();
+    // A window without a caption of its own is the program's to the window manager, not the
+    // toolkit's executable name.
+    const std::string& title = f.caption().empty() && rt_ ? rt_->appTitle : f.caption();
+    if (!a.valid || title != a.caption) {
+        w.setWindowTitle(qs(title));
+        a.caption = title;
     }
     if (!a.valid || f.icon() != a.icon) {
         auto* icon = dynamic_cast<const QtPicture*>(f.icon().get());
@@ -590,6 +644,14 @@ void QtHost::beginMessageBox(const forms::MessageBoxRequest& request) {
     for (forms::Form* f : rt_ ? rt_->zOrderedForms() : std::vector<forms::Form*>{})
         if (f->topmost()) box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setWindowModality(Qt::ApplicationModal);
+    // The box speaks for the active window: as its transient, the window manager keeps it
+    // above that window, minimised or raised with it.
+    forms::Form* owner = rt_ ? rt_->activeForm() : nullptr;
+    if (FormWindow* w = owner ? windowOf(*owner) : nullptr; w && w->isVisible()) {
+        box->winId();
+        w->winId();
+        if (box->windowHandle()) box->windowHandle()->setTransientParent(w->windowHandle());
+    }
     QObject::connect(box, &QDialog::finished, &context_, [this, pending, box, answers, escape](int) {
         auto it = answers.find(box->clickedButton());
         pending->result = it == answers.end() ? escape : it->second;

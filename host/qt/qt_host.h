@@ -44,6 +44,8 @@ public:
     int twipsPerPixelY() const override { return tppY_; }
     forms::Size screenSize() const override;
     forms::Size measureText(const forms::Font& font, const std::string& text) override;
+    // The toolkit's Unicode line breaking, with the punctuation rule over it.
+    std::vector<bool> lineBreaks(const std::u32string& text) override;
     forms::PicturePtr loadPicture(const std::string& path) override;
     forms::Point cursorPos() override;
     std::string clipboardText() override;
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<QSocketNotifier> waitNotifier_;
     QObject context_;  // owner of the host's connections
     std::unique_ptr<QObject> quitWatcher_;
+    std::unique_ptr<QObject> modalKeeper_;
     bool wake_ = false;
     bool timedOut_ = false;
     bool quitting_ = false;

@@ -140,10 +140,16 @@ TEST_P(PlayerEnd, AHeldKeyDoesNotPostponeTheEnd) {
 
 TEST_P(PlayerEnd, AWindowManagerCloseHandsTheSessionBack) {
     qz::frmYanShi& y = play({farOff("0001"), Rec("9999")}, GetParam());
+    qz::FrmMain* before = h->p().loadedFrmMain();
+    ASSERT_NE(before, nullptr);
+    before->setTag("the window before");
     run(300);
     h->p().rt.postClose(y);
     run(100);
     expectHandedBack();
+    // The same window, not one loaded afresh.
+    EXPECT_EQ(h->p().loadedFrmMain(), before);
+    EXPECT_EQ(sim().tag(), "the window before");
 }
 
 TEST_P(PlayerEnd, AWindowUnloadedUnderThePlayerStaysUnloaded) {

@@ -1,5 +1,7 @@
 // The step layout as the player lays its steps out.
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "platform/numbers.h"
 #include "tests/demo/player_fixture.h"
@@ -211,21 +213,38 @@ TEST_P(PlayerLayout, TheStepsFileIsReadAgainAtEveryStep) {
     EXPECT_EQ(g().StepLine, y.record());
 }
 
-TEST_P(PlayerLayout, TheQuestionLabelGrowsALineForEveryFourteenCharacters) {
-    session({Rec("9999")}, GetParam());
-    const std::string text = "  一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十  ";  // 30, trimmed
-    tm().RtbTM.setText(text);
-    qz::frmYanShi& y = begin();
-    EXPECT_EQ(y.ImgLogo.caption(), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
-    EXPECT_EQ(y.ImgLogo.height(), h->p().sy(3 * 180 + 15));
-    EXPECT_EQ(y.ImgLogo.width(), h->p().sx(2535));
-    EXPECT_EQ(y.ImgLogo.left(), h->p().sx(9420));
-}
-
-TEST_P(PlayerLayout, AnEmptyQuestionTextIsOneLineHigh) {
-    session({Rec("9999")}, GetParam());
-    tm().RtbTM.setText("");
-    EXPECT_EQ(begin().ImgLogo.height(), h->p().sy(195));
+// A line for every 14 characters, 180 twips each; where the typeface drawn needs more room for
+// the lines it wraps to (the headless one's line is 1.25 em, 225 twips at 9 pt), as much as they
+// take, so that no line shows cut.
+TEST_P(PlayerLayout, TheQuestionLabelGrowsALineForEveryFourteenCharactersAndHoldsEveryLineWhole) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string caption;
+        int designLines;
+    };
+    const Case cases[] = {
+        {"thirty_characters_trimmed", "  一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十  ",
+         "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 3},
+        {"empty", "", "", 1},
+        {"a_latin_word_moved_whole", "请在命令行输入画圆命令CIRCLE并按回车键确认", "请在命令行输入画圆命令CIRCLE并按回车键确认", 2},
+        {"hard_line_breaks", "一\r\n二\r\n三\r\n四", "一\r\n二\r\n三\r\n四", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session({Rec("9999")}, GetParam());
+        tm().RtbTM.setText(c.text);
+        qz::frmYanShi& y = begin();
+        EXPECT_EQ(y.ImgLogo.caption(), c.caption);
+        EXPECT_EQ(y.ImgLogo.width(), h->p().sx(2535));
+        EXPECT_EQ(y.ImgLogo.left(), h->p().sx(9420));
+        const int design = h->p().sy(c.designLines * 180 + 15);
+        const int whole = static_cast<int>(y.ImgLogo.lines().size()) * y.ImgLogo.lineHeight() + h->p().sy(15);
+        EXPECT_EQ(y.ImgLogo.height(), std::max(design, whole));
+        EXPECT_GE(y.ImgLogo.height(), whole);
+        for (const std::string& line : y.ImgLogo.lines())
+            EXPECT_TRUE(line.find('C') == std::string::npos || line.find("CIRCLE") != std::string::npos) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TwipsPerPixel, PlayerLayout, ::testing::Values(15, 12));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/forms/form_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace formstest {
 namespace {
@@ -93,6 +94,40 @@ TEST_F(Labels, AWordLongerThanTheWidthIsCut) {
     label.setCaption("abcdefgh");  // 90 a character: three fit
     EXPECT_EQ(label.lines(), (std::vector<std::string>{"abc", "def", "gh"}));
 }
+
+// At 9 pt a double-byte character is 180 twips and any other 90: 540 holds three of the first.
+struct BreakCase {
+    const char* what;
+    const char* caption;
+    int width;
+    std::vector<std::string> lines;
+};
+
+class LineBreaks : public Labels, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(LineBreaks, FollowTheChineseRules) {
+    const BreakCase& c = GetParam();
+    label.move(0, 0, c.width, 225);
+    label.setWordWrap(true);
+    label.setCaption(c.caption);
+    EXPECT_EQ(label.lines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LineBreaks,
+    ::testing::Values(
+        BreakCase{"comma_goes_with_the_character_before", "一二三，四五", 540, {"一二", "三，四", "五"}},
+        BreakCase{"full_stop_and_closing_quote", "一二三。”四五", 540, {"一二", "三。”", "四五"}},
+        BreakCase{"closing_bracket", "一二三）四", 540, {"一二", "三）四"}},
+        BreakCase{"ellipsis", "一二三……", 540, {"一二", "三……"}},
+        BreakCase{"opening_quote_goes_with_what_follows", "一二“三四", 540, {"一二", "“三四"}},
+        BreakCase{"opening_title_mark", "一二《三》", 540, {"一二", "《三》"}},
+        BreakCase{"latin_word_moves_whole", "画CIRCLE命令", 700, {"画", "CIRCLE", "命令"}},
+        BreakCase{"latin_word_beside_ideographs_fits", "画CIRCLE命令", 800, {"画CIRCLE", "命令"}},
+        BreakCase{"after_spaces", "AB CD EF", 450, {"AB CD", "EF"}},
+        BreakCase{"a_word_longer_than_the_line_is_cut", "ABCDEFGHIJ", 450, {"ABCDE", "FGHIJ"}},
+        BreakCase{"nothing_to_break_at_cuts_where_it_must", "《《《《《《", 540, {"《《《", "《《《"}}),
+    testsupport::CaseName());
 
 }  // namespace
 }  // namespace formstest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "platform/legacy_text.h"
 #include "tests/forms/form_fixture.h"
@@ -190,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"right_aligned", "ab", true, 1, 0, {1275 + 95, 100}, 1},
         ClickCase{"centred", "ab", true, 2, 0, {45 + 615 + 10, 100}, 0}),
     CaseName());
+
+TEST_F(FormsTest, AMultiLineBoxWrapsByTheChineseRulesAndKeepsEachLinesStart) {
+    MainForm& f = shownMain();
+    f.txt.move(300, 2400, 630, 1000);  // 540 twips of text: three double-byte characters
+    f.txt.setMultiLine(true);
+    struct Case {
+        const char* text;
+        std::vector<std::pair<int, std::u32string>> lines;
+    };
+    for (const Case& c : {Case{"一二三，四五\r\n“六七", {{0, U"一二"}, {2, U"三，四"}, {5, U"五"}, {8, U"“六七"}}},
+                          Case{"画CIRCLE", {{0, U"画"}, {1, U"CIRCLE"}}}}) {
+        SCOPED_TRACE(c.text);
+        f.txt.setText(c.text);
+        std::vector<std::pair<int, std::u32string>> got;
+        for (const forms::TextBox::Line& ln : f.txt.lines()) got.emplace_back(ln.start, ln.text);
+        EXPECT_EQ(got, c.lines);
+    }
+}
 
 TEST_F(FormsTest, ShiftClickExtendsFromTheAnchor) {
     MainForm& f = shownMain();

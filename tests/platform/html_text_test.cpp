@@ -35,3 +35,44 @@ TEST(HtmlText, TheMarkThenTheDeclaredCharsetThenAGuessDecide) {
         EXPECT_EQ(t.otherCharset, c.other) << c.what;
     }
 }
+
+// Nesting beyond the limit (two levels here) is flattened into the container that holds it.
+TEST(HtmlText, TablesAndListsNestedTooDeepAreFlattened) {
+    struct Case {
+        const char* name;
+        std::string page, flattened;
+    };
+    const Case cases[] = {
+        {"tables", "<table><tr><td>a<table><tr><td>b<table><tr><td>c</td><td>d</td></tr><tr><td>e</td></tr></table></td></tr></table></td></tr></table>",
+         "<table><tr><td>a<table><tr><td>b<br> c d<br> e</td></tr></table></td></tr></table>"},
+        {"lists", "<ul><li>1<ol><li>2<ul><li>3<li>4</ul></li></ol></li></ul>",
+         "<ul><li>1<ol><li>2<br>3<br>4</li></ol></li></ul>"},
+        {"definitions_in_a_table", "<table><tr><td><dl><dt>t<dl><dd>d</dl></dl></td></tr></table>",
+         "<table><tr><td><dl><dt>t<br>d</dl></td></tr></table>"},
+        {"any_letter_case", "<TABLE><Table><table>z</TABLE></table></Table>", "<TABLE><Table>z</table></Table>"},
+        {"left_open", "<ul><ul><ul><ul>x", "<ul><ul>x"},
+        {"a_quoted_angle_bracket", "<table title=\"a>b\"><table><table class='x>'>y</table></table></table>",
+         "<table title=\"a>b\"><table>y</table></table>"},
+        {"comments_and_scripts_stay", "<!-- <table><table><table> --><script>t='<ul><ul><ul>'</script><style>ul{}</style>",
+         "<!-- <table><table><table> --><script>t='<ul><ul><ul>'</script><style>ul{}</style>"},
+        {"within_the_limit_byte_for_byte", "<table border=1><tr><td><ul><li>一</li></ul></td></tr></table> a < b",
+         "<table border=1><tr><td><ul><li>一</li></ul></td></tr></table> a < b"},
+        {"a_stray_close", "</table><ul><li>x</ul></ul>", "</table><ul><li>x</ul></ul>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::flattenDeepNesting(c.page, 2), c.flattened);
+    }
+    // Tables count on their own as well: a table in a list in a table is two table levels.
+    EXPECT_EQ(platform::flattenDeepNesting("<table><tr><td><ul><li><table><tr><td>x</table></ul></table><table>y</table>", 4, 1),
+              "<table><tr><td><ul><li><br> x</ul></table><table>y</table>");
+
+    // At the program's limits 16 levels of lists stay and the 17th goes; of tables, 6.
+    const auto levels = [](int n, const std::string& open) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        return s;
+    };
+    EXPECT_EQ(platform::flattenDeepNesting(levels(17, "<ul><li>")), levels(16, "<ul><li>") + "<br>");
+    EXPECT_EQ(platform::flattenDeepNesting(levels(7, "<table><tr><td>")), levels(6, "<table><tr><td>") + "<br> ");
+}

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,3 +285,45 @@ TEST_F(HelpView, AStyleSheetOrALinkedPageOutsideTheRulesIsNotRead) {
 }  // namespace
 
 #include "html_view_test.moc"
+
+// A small page of deeply nested tables and lists: the view shows it, text and all, in well
+// under a second, where laying it out as nested would take many.
+TEST_F(HelpView, DeeplyNestedTablesAndListsLayOutAtOnce) {
+    struct Case {
+        const char* name;
+        std::string open, close;
+    };
+    const Case cases[] = {
+        {"tables", "<table><tr><td>", "</table>"},
+        {"lists", "<ul><li>", "</ul>"},
+        {"tables_in_lists", "<ol><li><table><tr><td>", "</table></ol>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body;
+        for (int i = 0; i < 400; ++i) body += c.open;
+        body += "最深处的文字";
+        for (int i = 0; i < 400; ++i) body += c.close;
+        body += "<p>页尾的文字</p>";
+        testsupport::writeFileBytes(dir.file("l38181.mxy"), gbkPage(body));
+        ASSERT_LT(body.size(), std::size_t{16} << 10);
+
+        forms::WebBrowser web(&form, "WebHelpCON");
+        place(web, px(0, 0, 400, 300));
+        form.show();
+        QElapsedTimer t;
+        t.start();
+        web.navigate(dir.file("l38181.mxy"));
+        qthost::HtmlView* view = viewOf(web);
+        ASSERT_NE(view, nullptr);
+        const QSizeF laidOut = view->document()->size();
+        view->grab();
+        const qint64 ms = t.elapsed();
+        std::printf("%s: 400 levels shown in %lld ms\n", c.name, static_cast<long long>(ms));
+        EXPECT_LT(ms, 500);
+        EXPECT_GT(laidOut.height(), 0);
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
+        form.hide();
+    }
+}

@@ -592,6 +592,66 @@ TEST_F(InputMethodsTest, TheBusProbeTakesTheFirstEntryThatConnects) {
     }
 }
 
+// Before the toolkit starts: a session bus that does not answer within the second is out of
+// the environment for the run, the one named by the address as well as the runtime folder's
+// socket found without one; a bus that answers, or an address the probe cannot try, stays.
+TEST_F(InputMethodsTest, ASessionBusThatDoesNotAnswerLeavesTheEnvironment) {
+    SilentBus silent(SilentBus::Kind::Silent);
+    SilentBus mute(SilentBus::Kind::MuteAfterGreeting);
+    SilentBus tcp(SilentBus::Kind::SilentTcp);
+    // The runtime folder's own socket, silent.
+    testsupport::TempDir runtime;
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un un{};
+    un.sun_family = AF_UNIX;
+    std::snprintf(un.sun_path, sizeof un.sun_path, "%s", runtime.file("bus").c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&un), sizeof un), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{listener};
+    testsupport::TempDir empty;
+    struct Case {
+        const char* name;
+        std::optional<std::string> address;  // unset: none in the environment
+        std::string runtimeDir;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"silent", silent.address().toStdString(), empty.path(), false},
+        {"mute after the greeting", mute.address().toStdString(), empty.path(), false},
+        {"silent over tcp", tcp.address().toStdString(), empty.path(), false},
+        {"the runtime folder's silent socket", std::nullopt, runtime.path(), false},
+        {"answering", address_.toStdString(), runtime.path(), true},
+        {"no bus at all", std::nullopt, empty.path(), true},
+        {"a transport the probe does not know", std::string("unixexec:path=/bin/true"), runtime.path(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", c.address ? c.address->c_str() : nullptr);
+        testsupport::ScopedEnv dir("XDG_RUNTIME_DIR", c.runtimeDir.c_str());
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(qthost::keepSessionBusOnlyIfItAnswers(), c.kept);
+        EXPECT_LT(t.elapsed(), 1500);
+        const char* now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.kept) {
+            EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.address);
+            continue;
+        }
+        ASSERT_NE(now, nullptr);
+        EXPECT_STREQ(now, qthost::kAbsentBusAddress);
+        // Nothing finds a bus there now, nor waits for one.
+        EXPECT_TRUE(qthost::keepSessionBusOnlyIfItAnswers());
+        t.restart();
+        EXPECT_FALSE(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "qz-absent").isConnected());
+        QDBusConnection::disconnectFromBus("qz-absent");
+        EXPECT_LT(t.elapsed(), 200);
+        EXPECT_TRUE(qthost::InputMethods::sessionAddressFromEnvironment() == QString::fromLatin1(qthost::kAbsentBusAddress));
+    }
+}
+
 TEST(InputMethodsNames, GVariantStringArrays) {
     struct Case {
         const char* text;

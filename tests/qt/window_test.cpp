@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
 #include <memory>
@@ -81,6 +83,69 @@ TEST_F(QtHostTest, ModalFormsAreModalAboveTheFormActiveWhenShown) {
     EXPECT_EQ(w->windowModality(), Qt::NonModal);
     EXPECT_EQ(w->windowFlags() & Qt::WindowType_Mask, Qt::Window);
     EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+}
+
+// Whatever the window manager does with a dialog's hints, a window that blocks others does not
+// stay minimised: neither a form shown modally nor a message box. A window that blocks
+// nothing minimises as asked.
+TEST_F(QtHostTest, WindowsThatBlockOthersComeBackWhenMinimised) {
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) host.waitForInput(0);
+    };
+    form.show();
+    host.sync();
+
+    TestForm dialog(rt);
+    dialog.setFormBorderStyle(1);
+    forms::Timer timer(&dialog, "Timer1");
+    int ticks = 0;
+    bool restored = false;
+    timer.Tick = [&] {
+        QWidget* w = host.windowOf(dialog);
+        ASSERT_NE(w, nullptr);
+        if (++ticks == 1) w->setWindowState(Qt::WindowMinimized);
+        if (ticks < 4) return;
+        timer.setEnabled(false);
+        restored = w->isVisible() && !w->isMinimized();
+        dialog.hide();
+    };
+    timer.setInterval(20);
+    timer.setEnabled(true);
+    dialog.show(true);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_TRUE(restored);
+
+    host.beginMessageBox({"提示", "", forms::mb::OkOnly});
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isMinimized());
+    box->buttons().front()->click();
+    settle();
+    EXPECT_EQ(host.messageBoxResult(), forms::mb::ResultOk);
+
+    QWidget* plain = host.windowOf(form);
+    plain->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_TRUE(plain->isMinimized());
+}
+
+// The window manager shows a window's caption, and the program's title where it has none.
+TEST_F(QtHostTest, AWindowWithoutACaptionShowsTheProgramsTitle) {
+    rt.appTitle = "品牌练习系统——huitu模块";
+    form.show();
+    host.sync();
+    QWidget* w = host.windowOf(form);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("品牌练习系统——huitu模块"));
+    form.setCaption("自己的标题");
+    host.sync();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("自己的标题"));
+    form.setCaption("");
+    host.sync();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("品牌练习系统——huitu模块"));
 }
 
 // A fixed single border is a dialog's, shown modal or not: a title and a close button, nothing

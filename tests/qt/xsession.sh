@@ -52,6 +52,22 @@ done
 xdotool getdisplaygeometry >/dev/null 2>&1 ||
     { echo "$(basename "$0"): Xvfb on $DISPLAY does not answer"; cat "$tmp/xvfb.log"; exit 1; }
 
+# A window manager on the display ($window_manager=openbox), with its default keys (Alt+F4
+# closes, Alt+Tab cycles) from a private copy of its configuration, waited for until it
+# manages the screen. It ends with the display.
+if [[ ${window_manager:-} == openbox ]]; then
+    command -v openbox >/dev/null || { echo "$(basename "$0"): openbox is not installed"; exit 77; }
+    mkdir -p "$tmp/openbox"
+    cp /etc/xdg/openbox/rc.xml "$tmp/openbox/rc.xml"
+    openbox --sm-disable --config-file "$tmp/openbox/rc.xml" >"$tmp/openbox.log" 2>&1 &
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 1; }
+fi
+
 # A copy of the installation, so that what the learner does here stays out of the build's own
 # records: the program, its files and the question bank, without the build's test programs.
 install=$tmp/install

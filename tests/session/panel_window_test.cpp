@@ -57,6 +57,46 @@ TEST_F(PanelWindow, UnloadIsRefusedUntilTheSessionAllowsIt) {
     EXPECT_EQ(panel().GridPage, 0);  // the next touch loads it afresh
 }
 
+// While the panel holds a session, only the panel ends it: the window manager's close of the
+// simulated window is refused, and the window stays as it was. The code's unload still goes.
+TEST_F(PanelWindow, TheSimulatedWindowRefusesTheWindowManagersCloseDuringASession) {
+    struct Case {
+        const char* name;
+        int listMode, interactionMode;
+    };
+    for (const Case& c : {Case{"unit practice", 20, 2}, Case{"guided help", 20, 1}, Case{"exam", 0, 3},
+                          Case{"favourites review", 9, 2}, Case{"wrong questions review", 12, 2}}) {
+        SCOPED_TRACE(c.name);
+        open();
+        g().ListMode = static_cast<std::int16_t>(c.listMode);
+        g().InteractionMode = static_cast<std::int16_t>(c.interactionMode);
+        qz::FrmMain& m = sim();
+        m.show();
+        m.setTag("the window before");
+        settle();
+        h->p().rt.postClose(m);
+        settle();
+        ASSERT_EQ(h->p().loadedFrmMain(), &m);
+        EXPECT_TRUE(m.visible());
+        EXPECT_EQ(m.tag(), "the window before");
+        EXPECT_TRUE(panel().visible());
+    }
+    EXPECT_TRUE(sim().unload());
+    EXPECT_EQ(h->p().loadedFrmMain(), nullptr);
+
+    // Without a panel there is no session to keep.
+    qz::FrmMain& alone = sim();
+    alone.show();
+    h->p().frmPicture().show();  // a window left, so that the close ends nothing else
+    g().AllowPanelUnload = 1;
+    ASSERT_TRUE(panel().unload());
+    settle();
+    ASSERT_EQ(h->p().loadedFrmTm(), nullptr);
+    h->p().rt.postClose(alone);
+    settle();
+    EXPECT_EQ(h->p().loadedFrmMain(), nullptr);
+}
+
 TEST_F(PanelWindow, TitleStripDragsWithTheLeftButtonAndAlwaysGivesTheKeyboardBack) {
     qz::FrmTm& f = open();
     const forms::Point from = HeadlessHost::centreOf(f.lblMove);

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Starts the real program under a window manager (openbox: title bars, Alt+F4, minimise) and
+# does what a desktop lets a learner do to its windows: a second copy's message box minimised;
+# in unit practice Alt+F4 on the simulated window, and on the demonstration player, which ends
+# the demonstration; in an exam Alt+F4 on the simulated window, the tips dialog minimised and
+# then covered by a click on the simulated window, and the question it asks minimised. Windows
+# without a caption of their own show the program's title.
+# Usage: desktop_walk.sh PROGRAM [FOLDER_FOR_SCREENSHOTS]
+set -euo pipefail
+
+program=$1
+shots=${2:-}
+window_manager=openbox
+source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/practice_steps.sh"
+
+visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
+shown() { visible_windows | grep -qx "$1"; }
+# On the screen and not minimised, within a second.
+shown_again() {
+    for _ in $(seq 10); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable &&
+            ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The windows of the program from the bottom of the stack to the top, as the manager keeps it.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g'; }
+above() {  # WINDOW OTHER: WINDOW is stacked above OTHER
+    local order
+    order=$(for w in $(stacking); do printf ' %d ' "$w"; done)
+    [[ $order == *" $2 "*" $1 "* ]]
+}
+title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+alt_f4() {  # WINDOW: the manager's close on a window activated as a click would
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+    sleep 0.2
+    xdotool key alt+F4
+    sleep 1
+}
+minimise() { xdotool windowminimize "$1"; sleep 0.3; }
+# Where a window's client area lies on the screen; under a window manager xdotool's geometry
+# can be its frame's.
+client_corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
+
+home=$(find_window 800 600) || fail "no home window"
+sleep 1
+[[ $(title_of "$home") == "Quorvane练习系统" ]] || fail "the home screen's title is $(title_of "$home")"
+
+# 1. A second copy says the program runs already; its message box comes back when minimised.
+"$program" >"$tmp/second.log" 2>&1 &
+second=$!
+box=
+for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --pid "$second" 2>/dev/null | head -1) && [[ -n $box ]] && break
+    sleep 0.2
+done
+[[ -n $box ]] || fail "the second copy shows no message box"
+sleep 0.5
+minimise "$box"
+shot desktop-box-minimised
+shown_again "$box" || fail "the message box stays minimised"
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && fail "the second copy did not end with its message box"
+
+# 2. Unit practice: Alt+F4 on the simulated window changes nothing.
+open_unit_practice
+for w in "$main" "$panel"; do
+    t=$(title_of "$w")
+    [[ -n $t && $t != quorvane ]] || fail "a practice window's title is '$t'"
+done
+shot desktop-practice
+alt_f4 "$main"
+shown "$main" && shown "$panel" || fail "Alt+F4 on the simulated window took a window of the practice away"
+read -r x y _ _ <<<"$(geometry "$main")"
+((x == mx && y == my)) || fail "the simulated window moved to $x $y"
+
+# The demonstration player, closed by Alt+F4: the same simulated window and the panel are back.
+xdotool mousemove $((px + 291)) $((py + 198)); sleep 0.2
+xdotool click 1  # 示范
+player=
+for _ in $(seq 40); do
+    for w in $(visible_windows); do
+        [[ $w == "$main" || $w == "$panel" ]] && continue
+        read -r _ _ width height <<<"$(geometry "$w")"
+        ((width == 800 && height == 600)) && player=$w
+    done
+    [[ -n $player ]] && break
+    sleep 0.1
+done
+[[ -n $player ]] || fail "no player"
+sleep 1
+shot desktop-player
+alt_f4 "$player"
+shown "$player" && fail "Alt+F4 did not close the player"
+shown "$main" && shown "$panel" || fail "the practice's windows are not back after the player's close"
+shot desktop-player-closed
+click_at $((px + 35)) $((py + 198))  # 结束练习
+for _ in $(seq 50); do shown "$main" || break; sleep 0.2; done
+shown "$main" && fail "the practice did not end"
+
+# 3. An exam: the first fixed paper, logged in with a seat and an ID.
+home=$(find_window 800 600) || fail "no home window after the practice"
+sleep 1
+read -r hx hy _ _ <<<"$(geometry "$home")"
+click_at $((hx + (2835 + 615) / 15)) $((hy + (435 + 600) / 15))  # 模拟考试
+sleep 0.5
+click_at $((hx + (2880 + 3000 + 637) / 15)) $((hy + (1650 + 120 + 630 + 225) / 15))  # 开始考试
+logon=$(find_window 1280 1024) || fail "no login window"
+sleep 0.5
+click_at $(((5070 + 1627) / 15)) $(((4440 + 180) / 15))  # the seat
+xdotool key ctrl+a; sleep 0.2
+xdotool type --delay 100 07
+click_at $(((5070 + 1627) / 15)) $(((4905 + 180) / 15))  # the ID
+xdotool key End shift+Home; sleep 0.2
+xdotool type --delay 100 990303199003030033
+click_at $(((4275 + 667) / 15)) $(((5640 + 247) / 15))  # 登录
+find_session_windows
+alt_f4 "$main"
+shown "$main" && shown "$panel" || fail "Alt+F4 on the simulated window took a window of the exam away"
+
+# The tips dialog (操作提示) minimised comes back; a click on the simulated window it blocks
+# brings it to the front.
+click_at $((px + 291)) $((py + 198))
+tips=$(find_window 321 342) || fail "no tips dialog"
+sleep 0.5
+minimise "$tips"
+shot desktop-tips-minimised
+shown_again "$tips" || fail "the tips dialog stays minimised"
+shown "$main" || fail "the simulated window went with the tips dialog"
+click_at $((mx + 20)) $((my + 300))
+sleep 0.5
+above "$tips" "$main" || fail "a click on the simulated window leaves it over the tips dialog"
+shot desktop-tips-back
+
+# Its question before the answer (我想立即看答案), a message box, minimised, comes back too.
+read -r tx ty <<<"$(client_corner "$tips")"
+click_at $((tx + (2520 + 960) / 15)) $((ty + (4440 + 225) / 15))
+box=
+for _ in $(seq 50); do
+    for w in $(visible_windows); do
+        [[ $w == "$tips" || $w == "$main" || $w == "$panel" ]] || box=$w
+    done
+    [[ -n $box ]] && break
+    sleep 0.2
+done
+[[ -n $box ]] || fail "no question before the answer"
+sleep 0.5
+minimise "$box"
+shown_again "$box" || fail "the question before the answer stays minimised"
+sleep 0.5
+above "$box" "$tips" || fail "the question before the answer came back under the tips dialog"
+shot desktop-question-back
+echo "desktop_walk: under openbox, minimised message boxes and the tips dialog come back, Alt+F4 leaves a practice's and an exam's windows, and closes the player back to the practice"
