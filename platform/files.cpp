@@ -170,7 +170,8 @@ std::optional<std::int64_t> fileModifiedTime(const std::string& path) {
 }
 
 void copyFile(const std::string& from, const std::string& to, bool overwrite) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting on a FIFO; only a regular file is copied.
+    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) raise(errno == ENOENT ? 53 : errno == EACCES ? 70 : 75);
     int out = -1;
     auto fail = [&](int err, int whenMissing) {
@@ -183,7 +184,7 @@ void copyFile(const std::string& from, const std::string& to, bool overwrite) {
         raise(75);
     };
     struct stat st {};
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) fail(EISDIR, 53);
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) fail(EISDIR, 53);
     // The same file on both sides would be truncated before it is read.
     struct stat dst {};
     if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) fail(EINVAL, 76);
