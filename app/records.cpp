@@ -25,7 +25,7 @@ std::vector<std::string> RecordOverlay::names() const {
 std::vector<std::string> readRecordLines(const RecordOverlay& held, const std::string& path) {
     if (const std::string* bytes = held.bytesOf(path)) return platform::splitLines(platform::decodeAnsi(*bytes));
     try {
-        return platform::readLines(path);
+        return platform::readLines(path, platform::RecordFileMaxBytes, platform::Links::Refused);
     } catch (const platform::VbError& e) {
         if (e.number == 53) return {};
         throw;

@@ -22,6 +22,8 @@ public:
     // a file that cannot be read does.
     const std::string* bytesOf(const std::string& path) const;
     bool empty() const { return files_.empty(); }
+    // Once their group no longer waits: every file reads from the disk again, and may be written.
+    void release() { files_.clear(); }
     // The names of the held files, without their folder.
     std::vector<std::string> names() const;
 
@@ -29,6 +31,8 @@ private:
     std::map<std::string, std::optional<std::string>> files_;
 };
 
+// A record's lines; one that is no regular file, is a link or is larger than
+// platform::RecordFileMaxBytes cannot be read.
 std::vector<std::string> readRecordLines(const RecordOverlay& held, const std::string& path);
 // A file that is no record, of at most maxBytes; a larger one also reads as empty, and is not read.
 std::vector<std::string> readRecordLines(const std::string& path, std::int64_t maxBytes);

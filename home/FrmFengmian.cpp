@@ -988,7 +988,7 @@ bool FrmFengmian::savePaperRecords(const std::function<std::vector<RecordWrite>(
     const bool saved = on([&] { writes = plan(); }) && unheld() && on([&] {
                            std::vector<RecordBytes> group;
                            for (const RecordWrite& w : writes) group.push_back(w.planned());
-                           writeRecordGroup(group);
+                           writeRecordGroup(group, &p_.g.HeldRecords);
                        });
     if (saved) return true;
     ownMessage("保存记录", "l20072", "\r\n\r\n试卷记录未能保存，\r\n" + notDone, on);
@@ -1172,11 +1172,19 @@ void FrmFengmian::reviewClear(int pair) {
     const auto list = readReviewedList(g.HeldRecords, listPath, reviewPath);
     if (!list) platform::raise(75);
     if (list->codes.empty()) return;
-    if (g.HeldRecords.holds(listPath) || g.HeldRecords.holds(reviewPath)) {
+    // Held, or a write that fails (a full disk): the pair stays as it was, and the learner knows.
+    bool cleared = !g.HeldRecords.holds(listPath) && !g.HeldRecords.holds(reviewPath);
+    if (cleared) {
+        try {
+            writeReviewedList(listPath, reviewPath, review::clear(*list, filter), &g.HeldRecords);
+        } catch (const platform::VbError&) {
+            cleared = false;
+        }
+    }
+    if (!cleared) {
         ownMessage("保存记录", "l20072", "\r\n\r\n学习记录未能保存，\r\n本次清除没有完成。");
         return;
     }
-    writeReviewedList(listPath, reviewPath, review::clear(*list, filter));
     if (filter & review::NotReviewed) c.notReviewed.setCaption("0");
     if (filter & review::Reviewed) c.reviewed.setCaption("0");
 }

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cerrno>
 #include <vector>
 
+#include "platform/textfile.h"
 #include "platform/vb_error.h"
 
 namespace platform {
@@ -123,29 +125,8 @@ std::optional<std::string> readFileInside(const std::string& folder, const std::
     const std::optional<std::string> root = realPathOf(folder);
     const std::optional<std::string> real = realPathOf(path);
     if (!root || !real || !atOrBelow(*root, *real)) return std::nullopt;
-    // Looked at before it is opened: opening a device can already do something.
-    struct stat st {};
-    if (::stat(real->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const int fd = ::open(real->c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct Closer {
-        int handle;
-        ~Closer() { ::close(handle); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
-        return std::nullopt;
-    // The file may grow while it is read: one byte past the limit is enough to know.
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    while (data.size() <= maxBytes) {
-        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes + 1 - data.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return data;
-        data.append(buf, static_cast<std::size_t>(n));
-    }
-    return std::nullopt;
+    // The real path holds no link: one that appears there now is refused.
+    return readBytes(*real, static_cast<std::int64_t>(std::min<std::size_t>(maxBytes, INT64_MAX)), Links::Refused);
 }
 
 std::optional<std::string> findExistingCaseInsensitive(const std::string& path) {
@@ -189,7 +170,8 @@ std::optional<std::int64_t> fileModifiedTime(const std::string& path) {
 }
 
 void copyFile(const std::string& from, const std::string& to, bool overwrite) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting on a FIFO; only a regular file is copied.
+    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) raise(errno == ENOENT ? 53 : errno == EACCES ? 70 : 75);
     int out = -1;
     auto fail = [&](int err, int whenMissing) {
@@ -202,7 +184,7 @@ void copyFile(const std::string& from, const std::string& to, bool overwrite) {
         raise(75);
     };
     struct stat st {};
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) fail(EISDIR, 53);
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) fail(EISDIR, 53);
     // The same file on both sides would be truncated before it is read.
     struct stat dst {};
     if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) fail(EINVAL, 76);

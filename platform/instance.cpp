@@ -32,6 +32,9 @@ LockResult SingleInstanceLock::acquire(const std::string& lockFilePath, unsigned
         ::close(fd);
         return LockResult::Unavailable;
     }
+    // The umask may have taken bits another user needs to open it; a file of another user
+    // is theirs to set.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != (mode & 07777)) ::fchmod(fd, static_cast<mode_t>(mode & 07777));
     int r;
     while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }

@@ -21,7 +21,8 @@ public:
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
     ~SingleInstanceLock();
-    // Creates the file when it is missing, with this mode (less the umask), and takes the lock
+    // Creates the file when it is missing, and gives it this mode whatever the umask (also
+    // when it is there and this user's), and takes the lock
     // without waiting. Acquiring again through an object that holds the lock keeps it and
     // answers Acquired. An empty path is Unavailable. Any user who can open the file for
     // reading can hold the lock, and so find it held.

@@ -10,27 +10,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/file_calls.h"
 #include "platform/files.h"
 #include "platform/legacy_text.h"
 #include "platform/vb_error.h"
 
 namespace platform {
 namespace {
-
-long g_failAfter = -1;
-std::string g_unreadable;     // test hook: the file that cannot be read
-long g_replaceCountdown = 0;  // test hook: replace-writes up to the one that fails; 0 none
-ReplaceFailure g_replaceFailAt = ReplaceFailure::AfterTemporaryFile;
-long g_callCountdown = 0;  // test hook: system calls up to the faulty one; 0 none
-CallFault g_callFault = CallFault::Fail;
-
-// True when the call about to be made is to fail; errno is set as the call would set it.
-bool callFaults() {
-    if (g_callCountdown <= 0 || --g_callCountdown > 0) return false;
-    if (g_callFault == CallFault::Exit) ::_exit(CallExitStatus);
-    errno = EIO;
-    return true;
-}
 
 class Fd {
 public:
@@ -44,7 +30,7 @@ public:
     int get() const { return fd_; }
     // Closes now and reports the error, which for a write can be the first sign of a full disk.
     int close() {
-        const int r = ::close(fd_);
+        const int r = fileCalls().close(fd_);
         fd_ = -1;
         return r == 0 ? 0 : errno;
     }
@@ -55,21 +41,15 @@ private:
 
 // Returns 0 or the errno of the failed write.
 int writeAll(int fd, std::string_view data) {
-    bool injected = false;
-    if (g_failAfter >= 0 && data.size() > static_cast<std::size_t>(g_failAfter)) {
-        data = data.substr(0, static_cast<std::size_t>(g_failAfter));
-        injected = true;
-    }
     while (!data.empty()) {
-        if (callFaults()) return errno;
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const ssize_t n = fileCalls().write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         data.remove_prefix(static_cast<std::size_t>(n));
     }
-    return injected ? ENOSPC : 0;
+    return 0;
 }
 
 [[noreturn]] void raiseWrite(int err) {
@@ -85,28 +65,40 @@ std::string encodeLines(const std::vector<std::string>& lines) {
 }
 
 // File names compare without regard to case, as on the system the data files come from.
-Fd openForReading(const std::string& rawPath) {
+Fd openRegular(const std::string& rawPath, Links links) {
     const std::string path = resolvePath(rawPath);
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) raise(errno == ENOENT ? 53 : 75);
+    // Looked at before it is opened: opening a device can already do something.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) raise(75);
-    if (!g_unreadable.empty()) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(path, resolvePath(g_unreadable), ec)) raise(75);
-    }
+    const int looked = links == Links::Refused ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    if (looked != 0) raise(errno == ENOENT || errno == ENOTDIR ? 53 : 75);
+    if (!S_ISREG(st.st_mode)) raise(75);
+    // Without waiting: what is looked at may be swapped for a FIFO before the open.
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0);
+    Fd fd(fileCalls().open(path.c_str(), flags, 0));
+    if (fd.get() < 0) raise(errno == ENOENT ? 53 : 75);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) raise(75);
     return fd;
 }
 
+std::int64_t sizeOf(const Fd& fd) {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) raise(75);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 // Reads from the start, passing each block to visit until the end or until visit returns false.
+// False when the file goes on past maxBytes (it may grow while it is read); it is read no further.
 template <class Visit>
-void eachBlock(const Fd& fd, Visit&& visit) {
+bool eachBlock(const Fd& fd, std::int64_t maxBytes, Visit&& visit) {
     char buf[65536];
+    std::int64_t total = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        const ssize_t n = fileCalls().read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) raise(75);
-        if (n == 0 || !visit(std::string_view(buf, static_cast<std::size_t>(n)))) return;
+        total += n;
+        if (total > maxBytes) return false;
+        if (n == 0 || !visit(std::string_view(buf, static_cast<std::size_t>(n)))) return true;
     }
 }
 
@@ -151,32 +143,25 @@ private:
     bool open_ = false;
 };
 
-std::string readAllOrRaise(const std::string& path) {
-    const Fd fd = openForReading(path);
+// The whole file, or nothing when it is larger than maxBytes.
+std::optional<std::string> readAtMost(const std::string& path, std::int64_t maxBytes, Links links) {
+    const Fd fd = openRegular(path, links);
+    if (sizeOf(fd) > maxBytes) return std::nullopt;
     std::string data;
-    eachBlock(fd, [&](std::string_view block) {
+    const bool whole = eachBlock(fd, maxBytes, [&](std::string_view block) {
         data.append(block);
         return true;
     });
+    if (!whole) return std::nullopt;
     return data;
 }
 
 }  // namespace
 
-void setWriteFailureForTesting(long afterBytes) { g_failAfter = afterBytes; }
-
-void setReadFailureForTesting(const std::string& path) { g_unreadable = path; }
-
-long setCallFaultForTesting(long nth, CallFault fault) {
-    const long left = g_callCountdown;
-    g_callCountdown = nth < 0 ? 0 : nth;
-    g_callFault = fault;
-    return left;
-}
-
-void setReplaceFailureForTesting(long nth, ReplaceFailure point) {
-    g_replaceCountdown = nth < 0 ? 0 : nth;
-    g_replaceFailAt = point;
+std::string readRegularFile(const std::string& path, std::int64_t maxBytes, Links links) {
+    std::optional<std::string> data = readAtMost(path, maxBytes, links);
+    if (!data) raise(75);
+    return std::move(*data);
 }
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -192,34 +177,29 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 void forEachRawLine(const std::string& path, const std::function<bool(const std::string&)>& visit) {
-    const Fd fd = openForReading(path);
+    const Fd fd = openRegular(path, Links::Followed);
+    if (sizeOf(fd) > DataFileMaxBytes) raise(75);
     LineSplitter splitter;
     bool more = true;
-    eachBlock(fd, [&](std::string_view block) {
+    const bool whole = eachBlock(fd, DataFileMaxBytes, [&](std::string_view block) {
         more = splitter.feed(block, visit);
         return more;
     });
+    if (!whole) raise(75);
     if (more) splitter.finish(visit);
 }
 
-std::vector<std::string> readLines(const std::string& path) { return splitLines(decodeAnsi(readAllOrRaise(path))); }
-
-std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes) {
-    const Fd fd = openForReading(path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) raise(75);
-    if (st.st_size > maxBytes) return std::nullopt;
-    // The size may be no guide (a device, a file still growing): the reading stops past the bound.
-    std::string data;
-    eachBlock(fd, [&](std::string_view block) {
-        data.append(block);
-        return static_cast<std::int64_t>(data.size()) <= maxBytes;
-    });
-    if (static_cast<std::int64_t>(data.size()) > maxBytes) return std::nullopt;
-    return splitLines(decodeAnsi(data));
+std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes, Links links) {
+    return splitLines(decodeAnsi(readRegularFile(path, maxBytes, links)));
 }
 
-std::vector<std::string> readRawLines(const std::string& path) { return splitLines(readAllOrRaise(path)); }
+std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes) {
+    const std::optional<std::string> data = readAtMost(path, maxBytes, Links::Followed);
+    if (!data) return std::nullopt;
+    return splitLines(decodeAnsi(*data));
+}
+
+std::vector<std::string> readRawLines(const std::string& path) { return splitLines(readRegularFile(path)); }
 
 std::string readLine(const std::string& path, long n) {
     const auto lines = readLines(path);
@@ -232,7 +212,7 @@ std::string readFirstLine(const std::string& path) { return readLine(path, 1); }
 
 void appendLines(const std::string& rawPath, const std::vector<std::string>& lines) {
     const std::string path = resolvePath(rawPath);
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    Fd fd(fileCalls().open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (fd.get() < 0) raiseWrite(errno);
     if (const int err = writeAll(fd.get(), encodeLines(lines))) raiseWrite(err);
     if (const int err = fd.close()) raiseWrite(err);
@@ -245,7 +225,7 @@ void writeLinesReplace(const std::string& path, const std::vector<std::string>& 
 std::string linesFileBytes(const std::vector<std::string>& lines) { return encodeLines(lines); }
 
 bool fileHoldsLines(const std::string& path, const std::vector<std::string>& lines) {
-    const auto bytes = readBytes(path);
+    const auto bytes = readBytes(path, static_cast<std::int64_t>(encodeLines(lines).size()));
     return bytes && *bytes == encodeLines(lines);
 }
 
@@ -255,7 +235,8 @@ void writeBytesReplace(const std::string& rawPath, std::string_view bytes, Folde
     if (dirExists(path)) raise(75);
 
     std::string tmp;
-    Fd fd(callFaults() ? -1 : createReplaceTemporary(path, tmp));
+    FileCalls& calls = fileCalls();
+    Fd fd(calls.createTemporary(path, tmp));
     if (fd.get() < 0) raiseWrite(errno);
     struct Cleanup {
         const std::string& p;
@@ -265,28 +246,22 @@ void writeBytesReplace(const std::string& rawPath, std::string_view bytes, Folde
         }
     } cleanup{tmp};
 
-    const bool failHere = g_replaceCountdown > 0 && --g_replaceCountdown == 0;
     if (const int err = writeAll(fd.get(), bytes)) raiseWrite(err);
-    if (failHere && g_replaceFailAt == ReplaceFailure::AfterTemporaryFile) raise(61);
-    if (callFaults() || ::fsync(fd.get()) != 0) raiseWrite(errno);
-    if (callFaults()) raiseWrite(errno);
+    if (calls.fsync(fd.get()) != 0) raiseWrite(errno);
     if (const int err = fd.close()) raiseWrite(err);
-    if (failHere && g_replaceFailAt == ReplaceFailure::BeforeRename) raise(61);
-    if (callFaults() || ::rename(tmp.c_str(), path.c_str()) != 0) raiseWrite(errno);
+    if (calls.rename(tmp.c_str(), path.c_str()) != 0) raiseWrite(errno);
     cleanup.armed = false;
 
     // Without this the rename itself may be lost on a crash.
-    const int err = callFaults() ? errno : syncFolderOf(path);
+    const int err = calls.syncFolder(path);
     if (err != 0 && sync == FolderSync::Required) raiseWrite(err);
 }
 
 bool removeFileSynced(const std::string& rawPath) {
     const std::string path = resolvePath(rawPath);
-    if (callFaults() || ::unlink(path.c_str()) != 0) {
-        if (errno == ENOENT) return true;
-        return false;
-    }
-    if (!callFaults()) syncFolderOf(path);
+    FileCalls& calls = fileCalls();
+    if (calls.unlink(path.c_str()) != 0) return errno == ENOENT;
+    calls.syncFolder(path);
     return true;
 }
 
@@ -322,9 +297,9 @@ bool dirExists(const std::string& path) {
     return ::stat(resolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> readBytes(const std::string& path) {
+std::optional<std::string> readBytes(const std::string& path, std::int64_t maxBytes, Links links) {
     try {
-        return readAllOrRaise(path);
+        return readRegularFile(path, maxBytes, links);
     } catch (const VbError&) {
         return std::nullopt;
     }

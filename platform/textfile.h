@@ -9,10 +9,24 @@
 
 namespace platform {
 
+// Every whole-file read takes in at most a limit fit for the kind of file. Anything that is not a
+// regular file (a FIFO, a device, a socket, a folder) or is larger than its limit counts as a file
+// that cannot be read (error 75); it is opened without waiting and never read past its limit.
+// Files of the data folder, pictures and settings: as large as a listed download may be.
+inline constexpr std::int64_t DataFileMaxBytes = std::int64_t{256} << 20;
+// The learner's records and the intent file of a group of them.
+inline constexpr std::int64_t RecordFileMaxBytes = std::int64_t{4} << 20;
+// Whether the file's own name may be a link (a file the program names itself may not).
+enum class Links { Followed, Refused };
+
+// The bytes of a regular file of at most maxBytes. Missing: error 53; else as above, 75.
+std::string readRegularFile(const std::string& path, std::int64_t maxBytes = DataFileMaxBytes,
+                          Links links = Links::Followed);
 // The whole file decoded. Lines end at CR LF, a lone LF or a lone CR; a final terminator does not
 // add an empty line. Missing file: error 53; a folder or an unreadable file: 75.
-std::vector<std::string> readLines(const std::string& path);
-// As readLines for a file of at most maxBytes; a larger one gives nullopt without being read whole.
+std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes = DataFileMaxBytes,
+                                   Links links = Links::Followed);
+// As readLines, but a regular file larger than maxBytes gives nullopt without being read.
 std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes);
 // Line n counted from 1; n < 1 gives line 1, n past the end the last line, an empty file "".
 std::string readLine(const std::string& path, long n);
@@ -22,7 +36,8 @@ std::vector<std::string> readRawLines(const std::string& path);
 // Splits text by the rule of readLines.
 std::vector<std::string> splitLines(std::string_view text);
 // Calls visit with each line as stored, split by the rule of readLines, from the start until
-// visit returns false; the file is read no further than that. Errors as readLines.
+// visit returns false; the file is read no further than that, nor past DataFileMaxBytes (75).
+// Errors as readLines.
 void forEachRawLine(const std::string& path, const std::function<bool(const std::string&)>& visit);
 
 // Appends each line encoded + CR LF, creating the file. Missing folder: 76; disk full: 61; else 75.
@@ -52,28 +67,11 @@ bool fileHoldsLines(const std::string& path, const std::vector<std::string>& lin
 
 bool fileExists(const std::string& path);  // exists and is not a folder
 bool dirExists(const std::string& path);
-std::optional<std::string> readBytes(const std::string& path);
+// readFileBytes, with no value for any error.
+std::optional<std::string> readBytes(const std::string& path, std::int64_t maxBytes = DataFileMaxBytes,
+                                     Links links = Links::Followed);
 // Removes the file when it is there, then syncs its folder so that the removal survives a crash.
 // False when a file that is there could not be removed.
 bool removeFileSynced(const std::string& path);
-
-// Test hook: every later write by this file's functions stops after `afterBytes` bytes with a
-// full-disk failure; a negative value turns the failure off.
-void setWriteFailureForTesting(long afterBytes);
-// Test hook: the `nth` later replace-write (1 = the next one) fails at this point, leaving the
-// temporary file written in full, or written and closed but not yet renamed; 0 turns it off.
-enum class ReplaceFailure { AfterTemporaryFile, BeforeRename };
-void setReplaceFailureForTesting(long nth, ReplaceFailure point);
-// Test hook: the `nth` later system call of the replace-writes and removeFileSynced (1 = the
-// next one: creating the temporary file, each write, fsync, close, rename, the folder's sync,
-// an unlink) ends the process with CallExitStatus before it is made, or fails with EIO in its
-// place; 0 turns it off. Gives the count left of the setting it replaces, 0 when that fault was
-// made (or none was set).
-enum class CallFault { Exit, Fail };
-inline constexpr int CallExitStatus = 86;
-long setCallFaultForTesting(long nth, CallFault fault);
-// Test hook: from now on the file at this path, when it exists, cannot be read by this file's
-// functions (error 75, as for a file without read permission); an empty path turns it off.
-void setReadFailureForTesting(const std::string& path);
 
 }  // namespace platform

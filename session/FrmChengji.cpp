@@ -10,6 +10,7 @@
 #include "forms/on_error.h"
 #include "home/FrmFengmian.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
 #include "session/FrmTm.h"
@@ -173,45 +174,47 @@ bool FrmChengji::writeRecords(int paperEntries, int completed) {
     for (const auto& e : notCompleted) paperWrong.push_back(e.code);
 
     // Every new content comes from what was read before the first write, and all of it is one
-    // group: after a crash the next launch shows the exam wholly recorded or not at all. A
-    // record that is there but cannot be read, or that the start of the program holds, is not
-    // written over with what little this exam knows.
-    auto held = [&](const std::string& name) { return g.HeldRecords.holds(file(name)); };
+    // group: after a crash the next launch shows the exam wholly recorded or not at all. So is
+    // it when a record cannot be read, or the start of the program holds one: nothing of the
+    // exam is written over what was not seen.
+    forms::OnError read;
+    // A group the start of the program could not complete is completed first: once it is, its
+    // files are no longer held.
+    if (!g.HeldRecords.empty() &&
+        !completeWaitingGroup(platform::resolvePath(platform::joinPath(g.ProgramFolder, "ksdata")), g.HeldRecords))
+        return false;
+    const std::string paperWrongName = recordfile::paperWrong(g.PaperSlot);
+    for (const char* name : {recordfile::Favourites, recordfile::FavouritesReview, recordfile::WrongQuestions,
+                             recordfile::WrongReview, recordfile::ExamHistory, paperWrongName.c_str()})
+        if (g.HeldRecords.holds(file(name))) return false;
     std::optional<ReviewedList> favourites;
     std::optional<ReviewedList> wrong;
     std::optional<ExamHistory> history;
-    forms::OnError read;
-    if (!held(recordfile::Favourites) && !held(recordfile::FavouritesReview))
-        read([&] {
-            favourites =
-                readReviewedList(g.HeldRecords, file(recordfile::Favourites), file(recordfile::FavouritesReview));
-        });
-    if (!held(recordfile::WrongQuestions) && !held(recordfile::WrongReview))
-        read([&] {
-            wrong = readReviewedList(g.HeldRecords, file(recordfile::WrongQuestions), file(recordfile::WrongReview));
-        });
-    if (!held(recordfile::ExamHistory))
-        read([&] { history = readExamHistory(g.HeldRecords, file(recordfile::ExamHistory)); });
-    const std::string paperWrongName = recordfile::paperWrong(g.PaperSlot);
-    const bool paperHeld = held(paperWrongName);
+    read([&] {
+        favourites = readReviewedList(g.HeldRecords, file(recordfile::Favourites), file(recordfile::FavouritesReview));
+    });
+    read([&] {
+        wrong = readReviewedList(g.HeldRecords, file(recordfile::WrongQuestions), file(recordfile::WrongReview));
+    });
+    read([&] { history = readExamHistory(g.HeldRecords, file(recordfile::ExamHistory)); });
+    if (!favourites || !wrong || !history) return false;
     // Only added to: the end of a practice is what removes a favourite.
-    if (favourites) addMarked(*favourites, paper);
-    if (wrong) addMarked(*wrong, notCompleted);
-    if (history) recordExam(*history, g.PaperSlot, g.ExamStartTime, completed, platform::timeText(p_.localNow()));
+    addMarked(*favourites, paper);
+    addMarked(*wrong, notCompleted);
+    recordExam(*history, g.PaperSlot, g.ExamStartTime, completed, platform::timeText(p_.localNow()));
 
+    // The paper's list is read by the group's write, before anything is written: one that
+    // cannot be read stops it.
     std::vector<RecordBytes> group;
     forms::OnError write;
-    const bool planned = write([&] {
+    return write([&] {
         auto add = [&](std::vector<RecordBytes> files) { group.insert(group.end(), files.begin(), files.end()); };
-        if (favourites)
-            add(reviewedListBytes(file(recordfile::Favourites), file(recordfile::FavouritesReview), *favourites));
-        if (!paperHeld) group.push_back(recordLineBytes(file(paperWrongName), joinCodes(paperWrong)));
-        if (wrong) add(reviewedListBytes(file(recordfile::WrongQuestions), file(recordfile::WrongReview), *wrong));
-        if (history)
-            group.push_back({file(recordfile::ExamHistory), platform::linesFileBytes(examHistoryLines(*history, 31))});
+        add(reviewedListBytes(file(recordfile::Favourites), file(recordfile::FavouritesReview), *favourites));
+        group.push_back(recordLineBytes(file(paperWrongName), joinCodes(paperWrong)));
+        add(reviewedListBytes(file(recordfile::WrongQuestions), file(recordfile::WrongReview), *wrong));
+        group.push_back({file(recordfile::ExamHistory), platform::linesFileBytes(examHistoryLines(*history, 31))});
+        writeRecordGroup(group, &g.HeldRecords);
     });
-    const bool written = planned && write([&] { writeRecordGroup(group); });
-    return written && favourites && wrong && history && !paperHeld;
 }
 
 void FrmChengji::Timer1_Timer() {

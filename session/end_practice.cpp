@@ -114,7 +114,9 @@ void FrmTm::EndPractice() {
                 wrong->reviewed.markInOrder(done);
             }
             wrong->reviewed.fit(wrong->codes.size());
-            save([&] { writeRecordGroup({recordLineBytes(file(recordfile::WrongReview), wrong->reviewed.text())}); });
+            save([&] {
+                writeRecordGroup({recordLineBytes(file(recordfile::WrongReview), wrong->reviewed.text())}, &g.HeldRecords);
+            });
         } else {
             unsaved = true;
         }
@@ -131,7 +133,9 @@ void FrmTm::EndPractice() {
         if (someDone && mode == 10) fav->reviewed.markInOrder(done);
         if (mode < 9 || mode > 11) addMarked(*fav, entries);
         removeUnmarked(*fav, entries);
-        save([&] { writeReviewedList(file(recordfile::Favourites), file(recordfile::FavouritesReview), *fav); });
+        save([&] {
+            writeReviewedList(file(recordfile::Favourites), file(recordfile::FavouritesReview), *fav, &g.HeldRecords);
+        });
     } else {
         unsaved = true;
     }

@@ -139,8 +139,9 @@ std::vector<RecordBytes> reviewedListBytes(const std::string& listPath, const st
     return {recordLineBytes(listPath, joinCodes(list.codes)), recordLineBytes(reviewPath, flags.text())};
 }
 
-void writeReviewedList(const std::string& listPath, const std::string& reviewPath, const ReviewedList& list) {
-    writeRecordGroup(reviewedListBytes(listPath, reviewPath, list));
+void writeReviewedList(const std::string& listPath, const std::string& reviewPath, const ReviewedList& list,
+                       RecordOverlay* held) {
+    writeRecordGroup(reviewedListBytes(listPath, reviewPath, list), held);
 }
 
 ExamHistory::ExamHistory() : lines_(Lines) {
@@ -230,7 +231,7 @@ std::string paperWrongCopyBytes(const RecordOverlay& held, const std::string& pr
     const std::string source = recordfile::path(programFolder, recordfile::paperWrong(from));
     if (const std::string* bytes = held.bytesOf(source)) return *bytes;
     if (!platform::fileExists(source)) return "\r\n";
-    const auto bytes = platform::readBytes(source);
+    const auto bytes = platform::readBytes(source, platform::RecordFileMaxBytes, platform::Links::Refused);
     if (!bytes) platform::raise(75);
     return *bytes;
 }

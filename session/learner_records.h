@@ -108,8 +108,9 @@ std::vector<RecordBytes> reviewedListBytes(const std::string& listPath, const st
                                            const ReviewedList& list);
 // The list and its flags as one group (session/record_group.h): after a failure both are as they
 // were, and after a crash the next launch makes them both old or both new. A pair of which a
-// file is there but cannot be read is not replaced at all.
-void writeReviewedList(const std::string& listPath, const std::string& reviewPath, const ReviewedList& list);
+// file is there but cannot be read is not replaced at all. held as for writeRecordGroup.
+void writeReviewedList(const std::string& listPath, const std::string& reviewPath, const ReviewedList& list,
+                       RecordOverlay* held = nullptr);
 
 // The exam history as its readers hold it: lines 1 to 100, slot s at lines 3s + 1 (the last
 // exam's time), 3s + 2 (the best score) and 3s + 3 ("E"); a line the file does not give is

@@ -1,5 +1,7 @@
 #include "session/record_group.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <charconv>
 #include <optional>
@@ -158,29 +160,47 @@ bool decodeIntent(std::string_view bytes, std::vector<IntentEntry>& entries) {
     return false;
 }
 
-void writeRecordGroup(const std::vector<RecordBytes>& files) {
+namespace {
+
+// Completes the group that waits in folder; the error of the failure when it cannot.
+int completeEarlier(const std::string& folder, RecordOverlay* held) {
+    const GroupRecovery earlier = recoverRecordGroup(folder);
+    if (earlier.outcome == GroupRecovery::Failed) return earlier.error;
+    if (held) held->release();
+    return 0;
+}
+
+}  // namespace
+
+bool completeWaitingGroup(const std::string& folder, RecordOverlay& held) {
+    return completeEarlier(folder, &held) == 0;
+}
+
+void writeRecordGroup(const std::vector<RecordBytes>& files, RecordOverlay* held) {
     if (files.empty()) return;
     const std::string folder = platform::folderOf(files.front().path);
     for (const RecordBytes& f : files)
         if (platform::folderOf(f.path) != folder) platform::raise(75);
     // Replacing another group's intent file would lose that group for good if this write is cut.
-    const GroupRecovery earlier = recoverRecordGroup(folder);
-    if (earlier.outcome == GroupRecovery::Failed) platform::raise(earlier.error);
+    if (const int error = completeEarlier(folder, held)) platform::raise(error);
     std::vector<OldFile> old;
     std::vector<IntentEntry> intent;
     for (const RecordBytes& f : files) {
         // A file that is there and cannot be read could not be put back: nothing is written.
         OldFile o{f.path, std::nullopt};
         if (platform::fileExists(f.path)) {
-            o.bytes = platform::readBytes(f.path);
+            o.bytes = platform::readBytes(f.path, platform::RecordFileMaxBytes, platform::Links::Refused);
             if (!o.bytes) platform::raise(75);
         }
         old.push_back(std::move(o));
         intent.push_back({platform::leafOf(f.path), f.bytes});
     }
     const std::string intentPath = platform::joinPath(folder, RecordIntentName);
+    const std::string intentBytes = encodeIntent(intent);
+    // The next launch could not read it back.
+    if (static_cast<std::int64_t>(intentBytes.size()) > RecordIntentMaxBytes) platform::raise(61);
     try {
-        platform::writeBytesReplace(intentPath, encodeIntent(intent));
+        platform::writeBytesReplace(intentPath, intentBytes);
     } catch (...) {
         // It may be in place all the same; with no file replaced yet, none is left to wait.
         platform::removeFileSynced(intentPath);
@@ -207,10 +227,18 @@ GroupRecovery recoverRecordGroup(const std::string& folder) {
     GroupRecovery result;
     const std::string intentPath = platform::joinPath(folder, RecordIntentName);
     if (!platform::fileExists(intentPath)) return result;
-    const std::optional<std::string> bytes = platform::readBytes(intentPath);
+    const std::optional<std::string> bytes =
+        platform::readBytes(intentPath, RecordIntentMaxBytes, platform::Links::Refused);
     if (!bytes) {
-        // A read that fails says nothing of the bytes: the group may be whole, and waits.
         if (!platform::fileExists(intentPath)) return result;
+        // Larger than any intent file a write leaves: no group of ours, as a damaged one.
+        struct stat st {};
+        if (::lstat(intentPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > RecordIntentMaxBytes) {
+            result.outcome = GroupRecovery::Damaged;
+            result.removed = platform::removeFileSynced(intentPath);
+            return result;
+        }
+        // Any other read that fails says nothing of the bytes: the group may be whole, and waits.
         result.outcome = GroupRecovery::Failed;
         result.error = 75;
         return result;

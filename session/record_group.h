@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/records.h"
+
 namespace qz {
 
 // The intent file's name in the records' folder: hidden, and no record file's.
@@ -29,10 +31,13 @@ struct RecordBytes {
 // again) and the failure is raised; nothing is written when a file that is there cannot be
 // read. Raises 75 for files in different folders.
 //
-// A group an earlier write left in the folder is completed first, so that its intent file is
-// never replaced by this one's; when that cannot be done, nothing is written and the failure
-// is raised.
-void writeRecordGroup(const std::vector<RecordBytes>& files);
+// A group an earlier write or the launch left in the folder is completed first, so that its
+// intent file is never replaced by this one's; when that cannot be done, nothing is written and
+// the failure is raised. Once no group waits there any more, held (the files the launch could
+// not complete) lets go of its files.
+void writeRecordGroup(const std::vector<RecordBytes>& files, RecordOverlay* held = nullptr);
+// That completion alone: false while a group still waits in the folder, and held with it.
+bool completeWaitingGroup(const std::string& folder, RecordOverlay& held);
 
 // Whether the launch's recovery may write a file of this name: the record files of ksdata.
 bool isRecordFileName(std::string_view name);
@@ -65,6 +70,9 @@ struct GroupRecovery {
     std::optional<std::vector<IntentEntry>> pending;
     int error = 0;  // Failed: the error number of the failing read or write
 };
+
+// How large an intent file may be; a group that needs a larger one is not written (61).
+inline constexpr std::int64_t RecordIntentMaxBytes = std::int64_t{8} << 20;
 
 // Completes the group an interrupted write left in this folder (every entry written again,
 // then the intent file removed), or removes an intent file whose bytes do not check out. A

@@ -1,6 +1,13 @@
 // Start-up after a crash: the group of record files a write left half done, and the files the
 // cut writes left behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 
 #include <filesystem>
 #include <map>
@@ -16,7 +23,7 @@
 #include "tests/app/program_harness.h"
 #include "tests/session/crash_table.h"
 #include "tests/session/record_pairing.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 using testsupport::ProgramFolder;
 using testsupport::ProgramHarness;
@@ -155,7 +162,7 @@ TEST(RecordRecovery, ACompletionThatFailsHoldsTheGroupForTheRun) {
     auto path = [&](const std::string& name) { return folder->ksdata() + "/" + name; };
     long held = 0;
     sessiontest::cutAtEveryCall(
-        platform::CallFault::Fail,
+        testsupport::CallFault::Fail,
         [&] {
             h.reset();
             folder = std::make_unique<ProgramFolder>();
@@ -323,4 +330,52 @@ TEST(RecordRecovery, NothingIsTouchedWhileAnotherCopyHoldsTheLock) {
     second.p().run();
     EXPECT_TRUE(second.p().rt.ended());
     EXPECT_EQ(changes(before, tree(folder)), std::vector<std::string>{});
+}
+
+// A FIFO or a sparse gigabyte where the intent file, a record or the advertisement belongs:
+// the launch reaches the home screen at once and stays small. An intent file larger than any
+// write leaves is dropped as damaged; a FIFO there may be anything, so the records wait.
+TEST(RecordRecovery, AFifoOrAGigabyteInPlaceOfAFileHoldsNoLaunch) {
+    enum Kind { Fifo, Gigabyte };
+    for (const std::string& name : {std::string(qz::RecordIntentName), std::string("288862.mxy"), std::string("170100.mxy")}) {
+        for (Kind kind : {Fifo, Gigabyte}) {
+            SCOPED_TRACE(name + (kind == Fifo ? " fifo" : " gigabyte"));
+            ProgramFolder folder;
+            writeOldPair(folder);
+            const std::string path = folder.ksdata() + "/" + name;
+            fs::remove(path);
+            if (kind == Fifo) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            } else {
+                testsupport::writeFileBytes(path, "");
+                fs::resize_file(path, std::uintmax_t{1} << 30);
+            }
+            std::fflush(nullptr);
+            const auto started = std::chrono::steady_clock::now();
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::alarm(60);  // a launch held by the file ends here, as a failure
+                ProgramHarness h(folder);
+                h.p().run();
+                if (!h.isLoaded("FrmFengmian")) ::_exit(1);
+                const bool intent = name == qz::RecordIntentName;
+                const bool held = !h.g().HeldRecords.empty();
+                if (intent && held != (kind == Fifo)) ::_exit(2);
+                if (!intent && held) ::_exit(3);
+                ::_exit(0);
+            }
+            int status = 0;
+            rusage usage{};
+            ASSERT_EQ(::wait4(pid, &status, 0, &usage), pid);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_LT(seconds, 20.0);
+            EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kB";
+            if (name == qz::RecordIntentName) {
+                EXPECT_EQ(fs::exists(fs::symlink_status(path)), kind == Fifo);
+            }
+        }
+    }
 }

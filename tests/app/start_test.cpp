@@ -1,8 +1,11 @@
 // Start-up in the headless host: splash, hand-over to the home screen, second copy, bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -265,6 +268,40 @@ TEST(StartUp, ASecondCopyUnderAnotherRuntimeFolderIsRefused) {
     EXPECT_EQ(namesIn(folder.ksdata()), records);
     EXPECT_EQ(testsupport::readFileBytes(intent), intentBytes);
     EXPECT_EQ(testsupport::readFileBytes(temporary), "0001\r\n");
+    EXPECT_FALSE(first.p().rt.ended());
+}
+
+// A copy of another user on the same program folder is refused, although the running copy made
+// the folder's lock under a umask that lets nobody else read what it makes.
+TEST(StartUp, ACopyOfAnotherUserIsRefusedWhateverTheUmask) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+    constexpr uid_t nobody = 65534;
+    ProgramFolder folder;
+    for (std::filesystem::path p = folder.ksdata(); p != std::filesystem::path(folder.path()).parent_path().parent_path();
+         p = p.parent_path())
+        ::chmod(p.c_str(), 0755);
+    std::filesystem::remove(folder.ksdata() + "/" + qz::Program::FolderLockName);
+    const mode_t oldMask = ::umask(077);
+    ProgramHarness first(folder);
+    first.p().run();
+    ::umask(oldMask);
+    ASSERT_TRUE(first.isLoaded("FrmFengmian"));
+    testsupport::TempDir theirRuntime;
+    ASSERT_EQ(::chown(theirRuntime.path().c_str(), nobody, nobody), 0);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(10);
+        ProgramHarness second(folder);
+        second.p().svc.runtimeDir = theirRuntime.path();
+        second.p().run();
+        ::_exit(second.p().rt.ended() && !second.isLoaded("FrmFengmian") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(first.p().rt.ended());
 }
 

@@ -14,7 +14,7 @@
 #include "session/FrmTm.h"
 #include "simwindow/FrmMain.h"
 #include "tests/home/home_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 namespace hometest {
 namespace {

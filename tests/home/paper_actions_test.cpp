@@ -11,7 +11,7 @@
 #include "session/FrmTm.h"
 #include "session/question_sets.h"
 #include "tests/home/paper_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 namespace hometest {
 namespace {
@@ -510,11 +510,11 @@ void failEachWrite(const std::function<void(PaperRun&)>& seed,
         ASSERT_TRUE(completed(r, act(r)));
         for (const std::string& name : recordNames()) after[name] = r.record(name);
     }
-    for (auto point : {platform::ReplaceFailure::AfterTemporaryFile, platform::ReplaceFailure::BeforeRename}) {
+    for (auto point : {testsupport::ReplaceFailure::AfterTemporaryFile, testsupport::ReplaceFailure::BeforeRename}) {
         for (long nth = 1;; ++nth) {
             SCOPED_TRACE(
                 "write " + std::to_string(nth) +
-                (point == platform::ReplaceFailure::BeforeRename ? ", before its rename" : ", in its temporary file"));
+                (point == testsupport::ReplaceFailure::BeforeRename ? ", before its rename" : ", in its temporary file"));
             ASSERT_LT(nth, 20);
             PaperRun r;
             seed(r);

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "tests/home/paper_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 namespace hometest {
 namespace {

@@ -11,7 +11,7 @@
 #include "session/FrmTm.h"
 #include "session/question_sets.h"
 #include "tests/home/paper_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 namespace hometest {
 namespace {
@@ -285,8 +285,25 @@ TEST_F(ReviewScreen, AnEmptyListAsksThenChangesNothing) {
     EXPECT_TRUE(h->reports().empty());
 }
 
-// Either replace failing leaves both files as they were, and the counters with them.
-TEST_F(ReviewScreen, AFailedWriteKeepsThePairAndTheCounters) {
+// A clear the learner confirmed: the question's box, and the notice that may follow it.
+struct ClearSeen {
+    BoxSeen question, notice;
+};
+
+// Either replace failing, as on a full disk, leaves both files as they were, and the counters
+// with them; the learner is told, as of a pair that is held.
+TEST_F(ReviewScreen, AFailedWriteKeepsThePairAndTellsTheLearner) {
+    auto clear = [&] {
+        ClearSeen seen;
+        h->host.click(home().ClickBotn(25));
+        // The notice opens once the question's answer is in: it is looked for after that click.
+        h->host.then([&] {
+            answerBox(seen.question, Confirm);
+            h->host.then([&] { answerBox(seen.notice, Confirm); });
+        });
+        h->host.runUntilIdle();
+        return seen;
+    };
     // The group's intent file, the list, the flags.
     for (long nth : {1L, 2L, 3L}) {
         SCOPED_TRACE(nth);
@@ -294,14 +311,18 @@ TEST_F(ReviewScreen, AFailedWriteKeepsThePairAndTheCounters) {
         start();
         open(1);
         setFilter(1, 2);
+        ClearSeen seen;
         {
-            testsupport::ScopedReplaceFailure failure(nth, platform::ReplaceFailure::AfterTemporaryFile);
-            clickAnswering(25, Confirm);
+            testsupport::ScopedReplaceFailure failure(nth, testsupport::ReplaceFailure::AfterTemporaryFile);
+            seen = clear();
         }
+        EXPECT_EQ(seen.question.title, pair(1).clearTitle);
+        EXPECT_EQ(seen.notice.title, "保存记录");
+        EXPECT_EQ(seen.notice.prompt, "\r\n\r\n学习记录未能保存，\r\n本次清除没有完成。");
         EXPECT_EQ(bytes(qz::recordfile::WrongQuestions), ABCD + "\r\n");
         EXPECT_EQ(bytes(qz::recordfile::WrongReview), "TFFT\r\n");
         EXPECT_EQ(counters(1), "2 / 2");
-        EXPECT_EQ(h->reports().size(), 1u);
+        EXPECT_TRUE(h->reports().empty());
     }
 }
 

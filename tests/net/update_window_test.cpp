@@ -9,7 +9,7 @@
 #include "net/FrmUpdata.h"
 #include "platform/files.h"
 #include "tests/home/home_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 using testsupport::LoopbackHttpServer;
 using testsupport::readFileBytes;
@@ -190,7 +190,7 @@ TEST_F(UpdateWindow, AFailedReplaceKeepsTheOldFile) {
         serveList(list);
         site.setReply(kBase + platform::executableBaseName() + ".rar", LoopbackHttpServer::Answer("new program"));
         startHome();
-        testsupport::ScopedReplaceFailure failure(c.nth, platform::ReplaceFailure::BeforeRename);
+        testsupport::ScopedReplaceFailure failure(c.nth, testsupport::ReplaceFailure::BeforeRename);
         clickUpdate({forms::mb::ResultYes, forms::mb::ResultOk});
         EXPECT_TRUE(h->p().rt.ended());
         EXPECT_EQ(readFileBytes(folder.dataFile("288895.mxy")), c.listKept ? std::string(kInstalled) + "\r\n" : list);

@@ -90,6 +90,10 @@ TEST(Files, CopyAndRemove) {
     EXPECT_EQ(errorOf([&] { copyFile(dir.file("none"), b, true); }), 53);
     EXPECT_EQ(errorOf([&] { copyFile(a, dir.file("none/b"), true); }), 76);
     EXPECT_EQ(errorOf([&] { copyFile(dir.path(), b, true); }), 75);
+    // A FIFO is no file to copy, and never holds the copy.
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(errorOf([&] { copyFile(dir.file("fifo"), b, true); }), 75);
+    EXPECT_EQ(readFileBytes(b), "new");
 
     EXPECT_TRUE(fileModifiedTime(a).has_value());
     EXPECT_FALSE(fileModifiedTime(dir.file("none")));

@@ -202,24 +202,40 @@ TEST(SingleInstance, UsersOfOneInstallationEachHoldTheirOwnLock) {
     ::chmod(install.path().c_str(), 0755);
 }
 
-// A lock file others may read, as the program folder's is: another user finds it held.
+// A lock file others may read, as the program folder's is: another user finds it held, whatever
+// the umask of the copy that made it, and also when an earlier copy left it with fewer bits.
 TEST(SingleInstance, ALockFileOthersMayReadIsFoundHeldByAnotherUser) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
     TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
-    const mode_t oldMask = ::umask(022);
-    for (const unsigned mode : {0644u, 0600u}) {
-        SCOPED_TRACE(mode);
-        const std::string path = dir.file("lock" + std::to_string(mode));
+    struct Case {
+        mode_t umask;
+        unsigned mode;
+        bool leftBefore;  // a file of this user there already, 0600
+    };
+    for (const Case& c : {Case{022, 0644, false}, Case{077, 0644, false}, Case{077, 0644, true},
+                          Case{022, 0600, false}}) {
+        SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.mode) + (c.leftBefore ? " left" : ""));
+        const std::string path = dir.file("lock" + std::to_string(c.umask) + std::to_string(c.mode) +
+                                          (c.leftBefore ? "left" : ""));
+        if (c.leftBefore) {
+            writeFileBytes(path, "");
+            ::chmod(path.c_str(), 0600);
+        }
+        const mode_t oldMask = ::umask(c.umask);
         SingleInstanceLock mine;
-        ASSERT_EQ(mine.acquire(path, mode), LockResult::Acquired);
+        const LockResult got = mine.acquire(path, c.mode);
+        ::umask(oldMask);
+        ASSERT_EQ(got, LockResult::Acquired);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
         const int theirs = inChild([&] {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
-            return static_cast<int>(SingleInstanceLock().acquire(path, mode));
+            return static_cast<int>(SingleInstanceLock().acquire(path, c.mode));
         });
-        EXPECT_EQ(theirs, static_cast<int>(mode == 0644u ? LockResult::HeldByAnother : LockResult::Unavailable));
+        EXPECT_EQ(theirs, static_cast<int>(c.mode == 0644u ? LockResult::HeldByAnother : LockResult::Unavailable));
     }
-    ::umask(oldMask);
 }
 
 TEST(SystemShellTest, StartsProgramWithArgumentsVerbatim) {

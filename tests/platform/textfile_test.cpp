@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "platform/vb_error.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/vb_error_of.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;
+using namespace testsupport;
 using testsupport::gbkBytes;
 using testsupport::readFileBytes;
 using testsupport::TempDir;
@@ -23,9 +25,9 @@ namespace {
 class TextFile : public testing::Test {
 protected:
     void TearDown() override {
-        setWriteFailureForTesting(-1);
-        setReadFailureForTesting("");
-        setReplaceFailureForTesting(0, ReplaceFailure::AfterTemporaryFile);
+        setWriteFailure(-1);
+        setReadFailure("");
+        setReplaceFailure(0, ReplaceFailure::AfterTemporaryFile);
     }
     TempDir dir;
 };
@@ -98,9 +100,47 @@ TEST_F(TextFile, ReadsAtMostABound) {
     writeFileBytes(path, gbkBytes("广告\r\n255\r\n"));  // 11 bytes
     EXPECT_EQ(readLinesAtMost(path, 11), (Lines{"广告", "255"}));
     EXPECT_EQ(readLinesAtMost(path, 10), std::nullopt);
-    EXPECT_EQ(readLinesAtMost("/dev/zero", 1 << 20), std::nullopt);
     EXPECT_EQ(errorOf([&] { readLinesAtMost(dir.file("missing.txt"), 10); }), 53);
     EXPECT_EQ(errorOf([&] { readLinesAtMost(dir.path(), 10); }), 75);
+}
+
+// What is no regular file, or is larger than its reader takes, cannot be read: every reader
+// refuses it at once, without waiting on a FIFO nor taking in a sparse gigabyte. A link is
+// followed only where the caller allows it.
+TEST_F(TextFile, OnlyARegularFileWithinItsLimitIsRead) {
+    const std::string fifo = dir.file("fifo"), huge = dir.file("huge"), link = dir.file("link");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    writeFileBytes(huge, "");
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    writeFileBytes(dir.file("small"), "a\r\n");
+    std::filesystem::create_symlink(dir.file("small"), link);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::int64_t maxBytes;
+        Links links;
+    };
+    const Case cases[] = {{"fifo", fifo, DataFileMaxBytes, Links::Followed},
+                          {"device", "/dev/zero", DataFileMaxBytes, Links::Followed},
+                          {"folder", dir.path(), DataFileMaxBytes, Links::Followed},
+                          {"a gigabyte", huge, DataFileMaxBytes, Links::Followed},
+                          {"past the limit", dir.file("small"), 2, Links::Followed},
+                          {"a link refused", link, DataFileMaxBytes, Links::Refused}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { readRegularFile(c.path, c.maxBytes, c.links); }), 75);
+        EXPECT_EQ(errorOf([&] { readLines(c.path, c.maxBytes, c.links); }), 75);
+        EXPECT_FALSE(readBytes(c.path, c.maxBytes, c.links));
+    }
+    for (const std::string& path : {fifo, std::string("/dev/zero"), huge}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errorOf([&] { forEachRawLine(path, [](const std::string&) { return true; }); }), 75);
+        EXPECT_EQ(errorOf([&] { readLinesAtMost(path, 1 << 20); }), path == huge ? 0 : 75);
+    }
+    // The gigabyte is only more than this reader takes.
+    EXPECT_EQ(readLinesAtMost(huge, 1 << 20), std::nullopt);
+    EXPECT_EQ(readLines(link), Lines{"a"});
+    EXPECT_EQ(readLines(dir.file("small"), 3, Links::Refused), Lines{"a"});
 }
 
 TEST_F(TextFile, ReadErrors) {
@@ -156,11 +196,11 @@ TEST_F(TextFile, FailedReplaceLeavesOldFileWhole) {
     const auto path = dir.file("keep.txt");
     writeFileBytes(path, "old\r\n");
     for (long after : {0L, 3L, 100L}) {
-        setWriteFailureForTesting(after);
+        setWriteFailure(after);
         EXPECT_EQ(errorOf([&] { writeLinesReplace(path, {std::string(200, 'x')}); }), 61) << after;
         EXPECT_EQ(readFileBytes(path), "old\r\n");
     }
-    setWriteFailureForTesting(-1);
+    setWriteFailure(-1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary left behind";
 
     EXPECT_EQ(errorOf([&] { writeLinesReplace(dir.file("gone/x.txt"), {"a"}); }), 76);
@@ -174,7 +214,7 @@ TEST_F(TextFile, InjectedReplaceFailureLeavesOldFileAndNoTemporary) {
     for (auto point : {ReplaceFailure::AfterTemporaryFile, ReplaceFailure::BeforeRename}) {
         SCOPED_TRACE(point == ReplaceFailure::BeforeRename ? "rename" : "temp");
         writeFileBytes(path, "old\r\n");
-        setReplaceFailureForTesting(2, point);
+        setReplaceFailure(2, point);
         writeLinesReplace(path, {"first"});
         EXPECT_EQ(errorOf([&] { writeLinesReplace(path, {"second"}); }), 61);
         EXPECT_EQ(readFileBytes(path), "first\r\n");
@@ -191,9 +231,9 @@ TEST_F(TextFile, AFailedFolderSyncAfterTheRenameFailsARecordsWrite) {
     for (auto sync : {FolderSync::Required, FolderSync::BestEffort}) {
         SCOPED_TRACE(sync == FolderSync::Required ? "required" : "best effort");
         writeFileBytes(path, "old\r\n");
-        setCallFaultForTesting(6, CallFault::Fail);
+        setCallFault(6, CallFault::Fail);
         const int error = errorOf([&] { writeLinesReplace(path, {"new"}, sync); });
-        EXPECT_EQ(setCallFaultForTesting(0, CallFault::Fail), 0) << "the sixth call was not made";
+        EXPECT_EQ(setCallFault(0, CallFault::Fail), 0) << "the sixth call was not made";
         EXPECT_EQ(error, sync == FolderSync::Required ? 75 : 0);
         EXPECT_EQ(readFileBytes(path), "new\r\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary left behind";
@@ -205,23 +245,23 @@ TEST_F(TextFile, InjectedReadFailureActsAsAnUnreadableFile) {
     writeFileBytes(path, "a\r\nb\r\n");
     writeFileBytes(dir.file("other.txt"), "c\r\n");
     // Named another way (case, a dot segment), it is still the same file.
-    setReadFailureForTesting(dir.path() + "/./rec.TXT");
+    setReadFailure(dir.path() + "/./rec.TXT");
     EXPECT_EQ(errorOf([&] { readLines(path); }), 75);
     EXPECT_EQ(errorOf([&] { readLine(dir.file("REC.txt"), 2); }), 75);
     EXPECT_FALSE(readBytes(path));
     EXPECT_EQ(readLines(dir.file("other.txt")), Lines{"c"});
     // A file that is not there is still missing, not unreadable.
-    setReadFailureForTesting(dir.file("gone.txt"));
+    setReadFailure(dir.file("gone.txt"));
     EXPECT_EQ(errorOf([&] { readLines(dir.file("gone.txt")); }), 53);
     EXPECT_EQ(readLines(path), (Lines{"a", "b"}));
-    setReadFailureForTesting(path);
-    setReadFailureForTesting("");
+    setReadFailure(path);
+    setReadFailure("");
     EXPECT_EQ(readLines(path), (Lines{"a", "b"}));
 }
 
 TEST_F(TextFile, FailedAppendReportsDiskFull) {
     const auto path = dir.file("a.txt");
-    setWriteFailureForTesting(2);
+    setWriteFailure(2);
     EXPECT_EQ(errorOf([&] { appendLines(path, {"abcdef"}); }), 61);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A write made again and again, cut at each system call of the record writes in turn (see
-// platform::setCallFaultForTesting): the process killed there, or the call failing.
+// testsupport::setCallFault): the process killed there, or the call failing.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/textfile.h"
+#include "tests/support/file_faults.h"
 
 namespace sessiontest {
 
@@ -21,33 +21,34 @@ namespace sessiontest {
 // in a forked child that ends there, as a kill would end the program; with Fail the call fails
 // in this process. check(n) runs afterwards in this process. Ends after the first n that the
 // write gets through whole.
-inline void cutAtEveryCall(platform::CallFault fault, const std::function<void()>& prepare,
-                           const std::function<void()>& write, const std::function<void(long)>& check) {
+inline void cutAtEveryCall(testsupport::CallFault fault, const std::function<void()>& prepare,
+                           const std::function<void()>& write, const std::function<void(long)>& check,
+                           testsupport::Calls calls = testsupport::Calls::Writes) {
     for (long n = 1;; ++n) {
         ASSERT_LT(n, 500) << "the write never completed";
-        SCOPED_TRACE((fault == platform::CallFault::Exit ? "killed before call " : "failing call ") + std::to_string(n));
+        SCOPED_TRACE((fault == testsupport::CallFault::Exit ? "killed before call " : "failing call ") + std::to_string(n));
         prepare();
         if (::testing::Test::HasFatalFailure()) return;
         bool completed = false;
-        if (fault == platform::CallFault::Exit) {
+        if (fault == testsupport::CallFault::Exit) {
             std::fflush(nullptr);
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
-                platform::setCallFaultForTesting(n, fault);
+                testsupport::setCallFault(n, fault, calls);
                 write();
                 ::_exit(0);
             }
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
             ASSERT_TRUE(WIFEXITED(status)) << status;
-            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == platform::CallExitStatus)
+            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == testsupport::CallExitStatus)
                 << WEXITSTATUS(status);
             completed = WEXITSTATUS(status) == 0;
         } else {
-            platform::setCallFaultForTesting(n, fault);
+            testsupport::setCallFault(n, fault, calls);
             write();
-            completed = platform::setCallFaultForTesting(0, fault) > 0;
+            completed = testsupport::setCallFault(0, fault) > 0;
         }
         check(n);
         if (completed) return;

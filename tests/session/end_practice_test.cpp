@@ -12,7 +12,7 @@
 #include "tests/home/home_fixture.h"
 #include "tests/session/crash_table.h"
 #include "tests/session/record_pairing.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace hometest {
@@ -299,7 +299,7 @@ TEST_F(EndPractice, WrongQuestionFlagsAreWrittenBeforeTheFavourites) {
     mark(1, true);
     BoxSeen box;
     {
-        testsupport::ScopedReplaceFailure failing(1, platform::ReplaceFailure::AfterTemporaryFile);
+        testsupport::ScopedReplaceFailure failing(1, testsupport::ReplaceFailure::AfterTemporaryFile);
         box = end();
     }
     EXPECT_TRUE(box.opened);
@@ -317,8 +317,8 @@ TEST_F(EndPractice, AWriteFailingAnywhereLeavesOldOrNewFiles) {
     const std::string oldPairs = "0201T 0001F 0203T", newPairs = "0001F 0203T 0202F";
     // The writes in order: the progress, the favourites' intent file, the favourites, their flags.
     for (long nth : {1L, 2L, 3L, 4L}) {
-        for (auto point : {platform::ReplaceFailure::AfterTemporaryFile, platform::ReplaceFailure::BeforeRename}) {
-            SCOPED_TRACE(std::to_string(nth) + (point == platform::ReplaceFailure::BeforeRename ? " rename" : " temp"));
+        for (auto point : {testsupport::ReplaceFailure::AfterTemporaryFile, testsupport::ReplaceFailure::BeforeRename}) {
+            SCOPED_TRACE(std::to_string(nth) + (point == testsupport::ReplaceFailure::BeforeRename ? " rename" : " temp"));
             writeProgress({"TFT", "TFTF", "FFF"});
             writeRecord("288862.mxy", oldFav);
             writeRecord("288872.mxy", oldFlags);
@@ -379,7 +379,7 @@ TEST_F(EndPractice, ACutAtAnyCallLeavesEveryRecordOldOrNewAfterTheNextLaunch) {
     const std::string ks = folder.ksdata() + "/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto fault : {platform::CallFault::Exit, platform::CallFault::Fail}) {
+        for (auto fault : {testsupport::CallFault::Exit, testsupport::CallFault::Fail}) {
             sessiontest::cutAtEveryCall(
                 fault,
                 [&] {

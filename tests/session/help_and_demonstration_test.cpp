@@ -5,7 +5,7 @@
 
 #include "session/question_sets.h"
 #include "tests/session/help_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 namespace paneltest {
 namespace {

@@ -11,7 +11,7 @@
 #include "tests/session/panel_fixture.h"
 #include "tests/support/fake_keyboard.h"
 #include "tests/support/popup_captions.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 #include "ui/FrmQZMSGBOX.h"
 
 namespace paneltest {
@@ -268,10 +268,10 @@ TEST_F(ImeDialog, AFailedWriteKeepsTheOldFileAndTellsTheLearnerOnce) {
     open({});
     writeOption("0\r\n");
     // Off again whatever the test's end; each failure is set just before its click.
-    testsupport::ScopedReplaceFailure off(0, platform::ReplaceFailure::BeforeRename);
+    testsupport::ScopedReplaceFailure off(0, testsupport::ReplaceFailure::BeforeRename);
     int told = 0;
     openDialog([&](qz::FrmIME& d) {
-        platform::setReplaceFailureForTesting(1, platform::ReplaceFailure::BeforeRename);
+        testsupport::setReplaceFailure(1, testsupport::ReplaceFailure::BeforeRename);
         h->host.click(d.Check1);
         h->host.then([&] {
             qz::FrmQZMSGBOX* box = dynamic_cast<qz::FrmQZMSGBOX*>(h->p().rt.topModal());
@@ -282,7 +282,7 @@ TEST_F(ImeDialog, AFailedWriteKeepsTheOldFileAndTellsTheLearnerOnce) {
             h->host.then([&] {
                 EXPECT_EQ(fileBytes(), "0\r\n");
                 EXPECT_TRUE(g().UseInputMethod);  // the choice holds for this run
-                platform::setReplaceFailureForTesting(1, platform::ReplaceFailure::AfterTemporaryFile);
+                testsupport::setReplaceFailure(1, testsupport::ReplaceFailure::AfterTemporaryFile);
                 h->host.pause(1000);
                 h->host.click(d.Check1);
                 h->host.then([&] {

@@ -12,7 +12,7 @@
 #include "platform/textfile.h"
 #include "platform/vb_error.h"
 #include "tests/session/record_pairing.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -160,9 +160,9 @@ TEST_F(RecordFiles, APairInterruptedAtAnyPointStaysReadable) {
     for (const Case& c : cases) {
         // The group's intent file, the list, the flags.
         for (long nth : {1L, 2L, 3L}) {
-            for (auto point : {platform::ReplaceFailure::AfterTemporaryFile, platform::ReplaceFailure::BeforeRename}) {
+            for (auto point : {testsupport::ReplaceFailure::AfterTemporaryFile, testsupport::ReplaceFailure::BeforeRename}) {
                 SCOPED_TRACE(std::string(c.what) + ", write " + std::to_string(nth) +
-                             (point == platform::ReplaceFailure::BeforeRename ? " before its rename" : " in its temp"));
+                             (point == testsupport::ReplaceFailure::BeforeRename ? " before its rename" : " in its temp"));
                 put(l, c.list);
                 put(r, c.flags);
                 {

@@ -11,7 +11,7 @@
 
 #include "platform/textfile.h"
 #include "platform/vb_error.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/vb_error_of.h"
 
@@ -44,10 +44,10 @@ TEST(RecordGroup, APutBackThatFailsLeavesTheGroupForTheNextLaunch) {
     {
         // The intent file and the list take six calls each; the flags fail after their write,
         // their put-back takes six calls more, and the list's put-back fails at its first.
-        testsupport::ScopedReplaceFailure flags(3, platform::ReplaceFailure::AfterTemporaryFile);
-        platform::setCallFaultForTesting(21, platform::CallFault::Fail);
+        testsupport::ScopedReplaceFailure flags(3, testsupport::ReplaceFailure::AfterTemporaryFile);
+        testsupport::setCallFault(21, testsupport::CallFault::Fail);
         EXPECT_THROW(qz::writeRecordGroup({{l, "0002\r\n"}, {r, "T\r\n"}}), platform::VbError);
-        EXPECT_EQ(platform::setCallFaultForTesting(0, platform::CallFault::Fail), 0);
+        EXPECT_EQ(testsupport::setCallFault(0, testsupport::CallFault::Fail), 0);
     }
     EXPECT_EQ(testsupport::readFileBytes(l), "0002\r\n");
     EXPECT_EQ(testsupport::readFileBytes(r), "TF\r\n");
@@ -66,9 +66,9 @@ TEST(RecordGroup, AFailedFolderSyncAfterARenamePutsTheGroupBack) {
         SCOPED_TRACE(call == 12 ? "the list's" : "the flags'");
         testsupport::writeFileBytes(l, "00010002\r\n");
         testsupport::writeFileBytes(r, "TF\r\n");
-        platform::setCallFaultForTesting(call, platform::CallFault::Fail);
+        testsupport::setCallFault(call, testsupport::CallFault::Fail);
         EXPECT_EQ(testsupport::errorOf([&] { qz::writeRecordGroup({{l, "0002\r\n"}, {r, "T\r\n"}}); }), 75);
-        EXPECT_EQ(platform::setCallFaultForTesting(0, platform::CallFault::Fail), 0);
+        EXPECT_EQ(testsupport::setCallFault(0, testsupport::CallFault::Fail), 0);
         EXPECT_EQ(testsupport::readFileBytes(l), "00010002\r\n");
         EXPECT_EQ(testsupport::readFileBytes(r), "TF\r\n");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "a file left behind";
@@ -97,7 +97,7 @@ TEST(RecordGroup, AWriteNeverReplacesAPendingIntentFile) {
                 // The waiting group's second file fails: its first is new.
                 testsupport::ScopedReadFailure unreadable(kind == Unreadable ? intent : "");
                 testsupport::ScopedReplaceFailure failing(kind == Failing ? 2 : 0,
-                                                          platform::ReplaceFailure::AfterTemporaryFile);
+                                                          testsupport::ReplaceFailure::AfterTemporaryFile);
                 EXPECT_THROW(qz::writeRecordGroup(mine), platform::VbError);
             }
             EXPECT_EQ(testsupport::readFileBytes(dir.file("288862.mxy")), "0001\r\n");
@@ -128,9 +128,9 @@ TEST(RecordGroup, ACompletionThatFailsKeepsTheGroup) {
         ASSERT_LT(n, 50);
         testsupport::TempDir dir;
         testsupport::writeFileBytes(dir.file(qz::RecordIntentName), bytes);
-        platform::setCallFaultForTesting(n, platform::CallFault::Fail);
+        testsupport::setCallFault(n, testsupport::CallFault::Fail);
         const qz::GroupRecovery r = qz::recoverRecordGroup(dir.path());
-        const bool faulted = platform::setCallFaultForTesting(0, platform::CallFault::Fail) == 0;
+        const bool faulted = testsupport::setCallFault(0, testsupport::CallFault::Fail) == 0;
         if (r.outcome == qz::GroupRecovery::Completed) {
             EXPECT_FALSE(platform::fileExists(dir.file(qz::RecordIntentName)));
             if (!faulted) break;

@@ -12,7 +12,7 @@
 #include "tests/session/crash_table.h"
 #include "tests/session/record_pairing.h"
 #include "tests/session/score_report_fixture.h"
-#include "tests/support/scoped_failure.h"
+#include "tests/support/file_faults.h"
 
 namespace reporttest {
 namespace {
@@ -152,19 +152,16 @@ TEST_F(ScoreReport, FavouritesOnlyGrowWithTheMarks) {
     EXPECT_EQ(record("288872.mxy"), "TF" + std::string(46, 'F') + "\r\n");
 }
 
-// A record that is there but cannot be read is left as it was, its pair with it; the rest is
-// saved, and the learner hears of it once the report is up.
-TEST_F(ScoreReport, AnUnreadableRecordIsKeptAndTheLearnerTold) {
+// A record the hand-in reads that cannot be opened: nothing of the exam is written, and the
+// learner hears of it once the report is up.
+TEST_F(ScoreReport, AnUnreadableRecordRecordsNothingAndTheLearnerIsTold) {
     const std::map<std::string, std::string> old = {
-        {"288862.mxy", "0901\r\n"}, {"288872.mxy", "T\r\n"}, {"288863.mxy", "0902\r\n"},
-        {"288873.mxy", "T\r\n"}, {"288892.mxy", historyBytes({{0, {"2026-01-02 03:04:05", "50", "E"}}}, 30)}};
-    const std::map<std::string, std::string> pairOf = {{"288862.mxy", "288872.mxy"}, {"288872.mxy", "288862.mxy"},
-                                                       {"288863.mxy", "288873.mxy"}, {"288873.mxy", "288863.mxy"},
-                                                       {"288892.mxy", "288892.mxy"}};
-    for (const auto& [unreadable, partner] : pairOf) {
+        {"288862.mxy", "0901\r\n"}, {"288872.mxy", "T\r\n"}, {"288863.mxy", "0902\r\n"}, {"288873.mxy", "T\r\n"},
+        {"288892.mxy", historyBytes({{0, {"2026-01-02 03:04:05", "50", "E"}}}, 30)}, {"182400.mxy", "0001\r\n"}};
+    for (const auto& [unreadable, bytes] : old) {
         SCOPED_TRACE(unreadable);
         h.reset();
-        for (const auto& [name, bytes] : old) writeRecord(name, bytes);
+        for (const auto& [name, content] : old) writeRecord(name, content);
         openExam();
         completeAll(39);
         mark(1, true);
@@ -177,12 +174,7 @@ TEST_F(ScoreReport, AnUnreadableRecordIsKeptAndTheLearnerTold) {
         EXPECT_TRUE(reportUpAtBox);
         EXPECT_EQ(box.title, "保存记录");
         EXPECT_EQ(box.icon, "l20072");
-        const std::map<std::string, std::string> written = {
-            {"288862.mxy", "09010001\r\n"}, {"288872.mxy", "TF\r\n"}, {"288863.mxy", "09020120\r\n"},
-            {"288873.mxy", "TF\r\n"}, {"288892.mxy", historyBytes(after30({{0, {Started, "97.5", "E"}}}))}};
-        for (const auto& [name, bytes] : written)
-            EXPECT_EQ(record(name), name == unreadable || name == partner ? old.at(name) : bytes) << name;
-        EXPECT_EQ(record("182400.mxy"), "0120\r\n");
+        for (const auto& [name, content] : old) EXPECT_EQ(record(name), content) << name;
         EXPECT_TRUE(report().visible());
     }
 }
@@ -224,6 +216,10 @@ protected:
 
     // The records before the hand-in, and the exam: 39 completed, question 2 marked.
     void prepare() {
+        seed();
+        work();
+    }
+    void seed() {
         h.reset();
         writeRecord("288862.mxy", "09010003\r\n");
         writeRecord("288872.mxy", "FT\r\n");
@@ -231,10 +227,27 @@ protected:
         writeRecord("288873.mxy", "T\r\n");
         writeRecord("182400.mxy", "0001\r\n");
         writeRecord("288892.mxy", oldHistory);
+    }
+    void work() {
         openExam();
         completeAll(39);
         mark(2, true);
     }
+    // A run whose launch found the group a crash left, new wrong questions, and could not complete
+    // it: they are held for the run.
+    const std::string waiting = qz::encodeIntent({{"288863.mxy", "0903\r\n"}, {"288873.mxy", "F\r\n"}});
+    void prepareHeld() {
+        seed();
+        writeRecord(qz::RecordIntentName, waiting);
+        {
+            testsupport::ScopedReplaceFailure failing(1, testsupport::ReplaceFailure::AfterTemporaryFile);
+            start();
+        }
+        ASSERT_TRUE(g().HeldRecords.holds(ksdata("288863.mxy")));
+        work();
+    }
+    const Exam heldBefore{before.favourites, "0903F", before.paper, before.history};
+    const Exam heldAfter{after.favourites, "0903F 0120F", after.paper, after.history};
     Exam onDisk() {
         return {sessiontest::pairing(ksdata("288862.mxy"), ksdata("288872.mxy")),
                 sessiontest::pairing(ksdata("288863.mxy"), ksdata("288873.mxy")), record("182400.mxy"),
@@ -248,8 +261,8 @@ protected:
 // their flags, the history.
 TEST_F(HandIn, AReplaceFailingAnywhereRecordsNothing) {
     for (long nth = 1; nth <= 8; ++nth) {
-        for (auto point : {platform::ReplaceFailure::AfterTemporaryFile, platform::ReplaceFailure::BeforeRename}) {
-            SCOPED_TRACE(std::to_string(nth) + (point == platform::ReplaceFailure::BeforeRename ? " rename" : " temp"));
+        for (auto point : {testsupport::ReplaceFailure::AfterTemporaryFile, testsupport::ReplaceFailure::BeforeRename}) {
+            SCOPED_TRACE(std::to_string(nth) + (point == testsupport::ReplaceFailure::BeforeRename ? " rename" : " temp"));
             prepare();
             BoxSeen box;
             {
@@ -263,40 +276,76 @@ TEST_F(HandIn, AReplaceFailingAnywhereRecordsNothing) {
     }
 }
 
-// The hand-in cut before each of its system calls, by a kill or by that call failing, and the
-// program started again: code by code and file by file, the exam is recorded wholly or not at
-// all, and nothing is left behind.
+// The hand-in cut before each of its system calls, its reads included, by a kill or by that call
+// failing, and the program started again: code by code and file by file, the exam is recorded
+// wholly or not at all, and nothing is left behind. So it is after a launch that could not
+// complete the group a crash left, which the hand-in completes first.
 TEST_F(HandIn, ACutAtAnyCallRecordsTheExamWhollyOrNotAtAllAfterTheNextLaunch) {
-    for (auto fault : {platform::CallFault::Exit, platform::CallFault::Fail}) {
-        long recorded = 0, notRecorded = 0;
-        sessiontest::cutAtEveryCall(
-            fault, [&] { prepare(); }, [&] { showReport(); },
-            [&](long) {
-                start();
-                const Exam seen = onDisk();
-                EXPECT_TRUE(seen == before || seen == after) << testing::PrintToString(seen);
-                ++(seen == after ? recorded : notRecorded);
-                EXPECT_EQ(sessiontest::hiddenFiles(folder.ksdata()), std::vector<std::string>{});
-            });
-        // A kill once the intent file is whole is completed by the launch.
-        if (fault == platform::CallFault::Exit) {
-            EXPECT_GT(recorded, 1);
+    for (bool held : {false, true}) {
+        SCOPED_TRACE(held ? "after a launch that failed once" : "records whole");
+        const Exam& old = held ? heldBefore : before;
+        const Exam& recordedExam = held ? heldAfter : after;
+        for (auto fault : {testsupport::CallFault::Exit, testsupport::CallFault::Fail}) {
+            long recorded = 0, notRecorded = 0;
+            sessiontest::cutAtEveryCall(
+                fault, [&] { held ? prepareHeld() : prepare(); }, [&] { showReport(); },
+                [&](long) {
+                    start();
+                    const Exam seen = onDisk();
+                    EXPECT_TRUE(seen == old || seen == recordedExam) << testing::PrintToString(seen);
+                    ++(seen == recordedExam ? recorded : notRecorded);
+                    EXPECT_EQ(sessiontest::hiddenFiles(folder.ksdata()), std::vector<std::string>{});
+                },
+                testsupport::Calls::WritesAndReads);
+            // A kill once the intent file is whole is completed by the launch.
+            if (fault == testsupport::CallFault::Exit) {
+                EXPECT_GT(recorded, 1);
+            }
+            EXPECT_GE(recorded, 1);
+            EXPECT_GT(notRecorded, 1);
         }
-        EXPECT_GE(recorded, 1);
-        EXPECT_GT(notRecorded, 1);
     }
 }
 
-// Records the start of the program holds are not written by the hand-in, as those it cannot
-// read: the rest is recorded, and the learner told.
+// After a launch that could not complete the group a crash left, the hand-in completes it
+// and records the whole exam on top of it; the group's files are held no longer. When it still
+// cannot complete it, nothing of the exam is written and the learner is told; the next launch
+// completes the group.
+TEST_F(HandIn, AGroupTheLaunchLeftIsCompletedFirstOrNothingIsWritten) {
+    for (bool stillFails : {false, true}) {
+        SCOPED_TRACE(stillFails ? "still fails" : "completed");
+        prepareHeld();
+        BoxSeen box;
+        {
+            testsupport::ScopedReadFailure failing(stillFails ? ksdata(qz::RecordIntentName) : "");
+            box = showReport();
+        }
+        EXPECT_EQ(box.opened, stillFails);
+        EXPECT_EQ(onDisk(), stillFails ? before : heldAfter);
+        EXPECT_EQ(g().HeldRecords.empty(), !stillFails);
+        if (!stillFails) continue;
+        EXPECT_EQ(box.title, "保存记录");
+        start();
+        EXPECT_EQ(onDisk(), heldBefore);
+        EXPECT_EQ(sessiontest::hiddenFiles(folder.ksdata()), std::vector<std::string>{});
+    }
+}
+
+// Records the start of the program holds while their group still waits are not written: nor
+// is anything else of the exam, and the learner is told.
 TEST_F(HandIn, HeldRecordsAreNotWritten) {
     prepare();
+    writeRecord(qz::RecordIntentName, waiting);
     g().HeldRecords.hold(ksdata("288863.mxy"), "0903\r\n");
     g().HeldRecords.hold(ksdata("288873.mxy"), "F\r\n");
-    const BoxSeen box = showReport();
+    BoxSeen box;
+    {
+        testsupport::ScopedReadFailure failing(ksdata(qz::RecordIntentName));
+        box = showReport();
+    }
     EXPECT_TRUE(box.opened);
     EXPECT_EQ(box.title, "保存记录");
-    EXPECT_EQ(onDisk(), (Exam{after.favourites, before.wrong, after.paper, after.history}));
+    EXPECT_EQ(onDisk(), before);
 }
 
 // However often a report opens, an exam is written once; the next launch records again.
