@@ -48,7 +48,10 @@ Unit goodUnit() {
             {questionRecord(0, 1, 4, "单击按钮。")}};
 }
 
-BankFacts facts() { return {{"scr001", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines()}; }
+// A tab strip across the window at 7740-8040 twips, which no hint may cover.
+BankFacts facts() {
+    return {{"scr001", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines(), {{{0, 7740, 12000, 300}, "the tabs"}}};
+}
 
 // Step 1 of the good unit turned into another kind: a drag from a work area onto its hot
 // spot, an answer typed in a command box away from it, or the picture dragged to a target.
