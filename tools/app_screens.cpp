@@ -300,7 +300,8 @@ void drawDrawing(Canvas& c, const Font& font) {
     c.strokeRoundRect(p.x - 4, p.y - 4, 8, 8, 0, white, 1);
 }
 
-void drawMainWindow(Canvas& c, const Font& font, bool menuTitles) {
+// The command line's last line: "命令:" waiting for a command, or the prompt of one just started.
+void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, std::string_view prompt = {}) {
     c.fillRect(0, 0, kW, kH, kChrome);
     // Title bar.
     c.verticalGradient(0, 0, kW, 24, kTitleTop, kTitleBottom);
@@ -339,7 +340,7 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles) {
     for (int i = 0; i < int(kModify.size()); ++i) toolButton(c, font, kModify[i].icon, modifyButton(i));
     drawDrawing(c, font);
     // Model and layout tabs.
-    c.fillRect(0, 516, kW, 20, kChrome);
+    c.fillRect(kTabStrip.x, kTabStrip.y, kTabStrip.w, kTabStrip.h, kChrome);
     const char* tabs[] = {"模型", "布局1", "布局2"};
     for (int i = 0; i < 3; ++i) {
         const double tx = 40 + i * 56.0;
@@ -354,8 +355,13 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles) {
     c.text(font, 6, ly + 13, "命令: _circle 指定圆的圆心或 [三点(3P)/两点(2P)/切点、切点、半径(T)]:", 12,
            Rgba::hex(0x505050));
     c.text(font, 6, ly + 27, "指定圆的半径或 [直径(D)]: 23", 12, Rgba::hex(0x505050));
-    c.text(font, 6, ly + 41, "命令:", 12, kBlack);
-    c.line({42, ly + 31.0}, {42, ly + 42.0}, kBlack, 1);
+    if (prompt.empty()) {
+        c.text(font, 6, ly + 41, "命令:", 12, kBlack);
+        c.line({42, ly + 31.0}, {42, ly + 42.0}, kBlack, 1);
+    } else {
+        const double end = 6 + c.text(font, 6, ly + 41, prompt, 12, kBlack);
+        c.line({end + 3, ly + 31.0}, {end + 3, ly + 42.0}, kBlack, 1);
+    }
     // Status bar: the pointer's coordinates and the drafting aids.
     c.fillRect(0, 580, kW, 20, kChrome);
     c.line({0, 580.5}, {double(kW), 580.5}, kChromeEdge, 1);
@@ -371,6 +377,10 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles) {
 void drawMain(Canvas& c, const Font& font) { drawMainWindow(c, font, true); }
 // The same window while the simulated menu bar writes the titles and one menu is open.
 void drawMainForMenu(Canvas& c, const Font& font) { drawMainWindow(c, font, false); }
+// The window just after the line tool was started: the command line asks for the first point.
+void drawMainLinePrompt(Canvas& c, const Font& font) {
+    drawMainWindow(c, font, true, "命令: _line 指定第一点或 [放弃(U)] <回车退出>:");
+}
 
 void menuFrame(Canvas& c) {
     c.fillRect(0, 0, c.width(), c.height(), Rgba::hex(0xf8f8f8));
@@ -505,11 +515,13 @@ constexpr std::array kScenes{
     Scene{"cadw01", "cadp02", kDialogX, kDialogY, false},
     Scene{"cadw01", "cadp03", kShortcutX, kShortcutY, false},
     Scene{"cadw02", nullptr, 0, 0, true},
+    Scene{"cadw03", nullptr, 0, 0, false},
 };
 
 constexpr std::array kBankPictures{
     BankPicture{"cadw01", kW, kH, drawMain},
     BankPicture{"cadw02", kW, kH, drawMainForMenu},
+    BankPicture{"cadw03", kW, kH, drawMainLinePrompt},
     BankPicture{"cadp01", 150, menuItemTop(kDrawMenu, int(std::size(kDrawMenu))) + 3, drawDrawMenu},
     BankPicture{"cadp02", 320, 200, drawLayerDialog},
     BankPicture{"cadt01", 220, 120, drawCircleTask},
@@ -534,7 +546,7 @@ std::vector<Spot> makeSpots() {
         add(std::string("status.") + b.name, std::string("状态栏上的“") + b.name + "”按钮", {b.x, kStatusTop, b.w, 16},
             SceneId::Main);
     add("layerbar", "“图层”工具栏", kLayerBar, SceneId::Main);
-    add("drawing", "绘图区域", {60, 90, 400, 250}, SceneId::Main);
+    add("drawing", "绘图区域", kDrawingArea, SceneId::Main);
     add("circle", "图中的圆", {int(kHoleCentre.x - kHoleRadius) - 3, int(kHoleCentre.y - kHoleRadius) - 3,
                                 int(2 * kHoleRadius) + 6, int(2 * kHoleRadius) + 6},
         SceneId::Main);
@@ -565,5 +577,19 @@ const Spot* findSpot(std::string_view name) {
 }
 
 std::span<const BankPicture> bankPictures() { return kBankPictures; }
+
+std::vector<NamedPlace> placesToKeepClear() {
+    const auto twips = [](PixelRect r) {
+        return Rect{r.x * kTwipsPerPixel, r.y * kTwipsPerPixel, r.w * kTwipsPerPixel, r.h * kTwipsPerPixel};
+    };
+    const StatusButton& last = kStatus.back();
+    return {
+        {twips(kTabStrip), "the 模型 and 布局 tabs"},
+        {twips({0, 45, kW, 28}), "the tool bars"},
+        {twips({3, 76, 32, 12 + int(kDraw.size()) * (kButton + 2)}), "the drawing tool bar"},
+        {twips({765, 76, 32, 12 + int(kModify.size()) * (kButton + 2)}), "the editing tool bar"},
+        {twips({kStatus[0].x, kStatusTop, last.x + last.w - kStatus[0].x, 16}), "the status bar's buttons"},
+    };
+}
 
 }  // namespace qz::tools

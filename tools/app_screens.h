@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/canvas.h"
 #include "tools/steps.h"
@@ -18,7 +19,8 @@ struct PixelRect {
 
 // What the window shows for a step: the background, at most one piece over it, and whether the
 // simulated menu bar writes its own titles (the background then leaves them out).
-enum class SceneId { Main, Menu, Dialog, Shortcut, Bar };
+// Prompt: the main window with the command line asking for a line's first point.
+enum class SceneId { Main, Menu, Dialog, Shortcut, Bar, Prompt };
 struct Scene {
     const char* background;
     const char* piece;  // nullptr: none
@@ -28,6 +30,8 @@ struct Scene {
 const Scene& scene(SceneId id);
 // Where the menu bar's titles start when the window writes them.
 inline constexpr PixelRect kMenuBarOrigin{6, 28, 0, 0};
+// The row of the 模型 and 布局 tabs under the drawing area, which no hint may cover.
+inline constexpr PixelRect kTabStrip{0, 516, 800, 20};
 // The back button drawn in the dialog piece, in window pixels.
 inline constexpr PixelRect kDialogBack{132, 272, 73, 19};
 
@@ -39,6 +43,9 @@ struct Spot {
 };
 std::span<const Spot> spots();
 const Spot* findSpot(std::string_view name);
+
+// What no hint may cover: the tab strip, the tool bars and the status bar's buttons, in twips.
+std::vector<NamedPlace> placesToKeepClear();
 
 struct BankPicture {
     const char* id;  // six characters

@@ -15,7 +15,7 @@ namespace qz::tools {
 
 namespace {
 
-constexpr PixelRect kDefaultHint{40, 500, 0, 0};  // over the drawing, above the command line
+constexpr PixelRect kDefaultHint{40, 440, 0, 0};  // over the drawing, under the red line
 
 Rect twips(PixelRect r) {
     return {r.x * kTwipsPerPixel, r.y * kTwipsPerPixel, r.w * kTwipsPerPixel, r.h * kTwipsPerPixel};
@@ -114,18 +114,63 @@ std::string hintFor(const Parsed& p, const std::vector<std::string>& menuLines) 
     return hintFor(code, p.spot, menuLines);
 }
 
-// Just below the place, where the learner looks, and moved in from the window's right edge;
-// above it where the command box, a real window drawn over the pictures, would hide it.
+const std::vector<NamedPlace>& keepClear() {
+    static const std::vector<NamedPlace> places = placesToKeepClear();
+    return places;
+}
+
+// Next to the place, where the learner looks: below it, beside it or above it, or inside a
+// broad one, wherever it covers no control, tab or picture piece the step shows and is not
+// hidden by the command box; steps that point at nothing have theirs on the drawing, and a
+// menu-bar step under its menu's title.
 Rect hintPlace(const Parsed& p, const std::string& hint) {
-    if (!p.spot) return twips(kDefaultHint);
     steps::HintMarks marks;
     const std::string caption = steps::typingHint(p.step.code, hint, false, marks);
-    const PixelRect& at = p.spot->at;
     const int width = hintArea(0, 0, caption).width;
-    const int left = std::max(0, std::min(at.x * kTwipsPerPixel, kWindowWidth - width));
-    const Rect below = hintArea(left, std::min(at.y + at.h + 4, 560) * kTwipsPerPixel, caption);
-    if (hintHidden(below, p.step.box).empty()) return below;
-    return hintArea(left, (at.y - 4) * kTwipsPerPixel - below.height, caption);
+    const int height = hintArea(0, 0, caption).height;
+    std::vector<NamedPlace> avoid = keepClear();
+    Rect piece{};
+    if (p.step.image1) {
+        for (const BankPicture& b : bankPictures())
+            if (p.step.image1->id == b.id)
+                piece = {p.step.image1->left, p.step.image1->top, b.width * kTwipsPerPixel, b.height * kTwipsPerPixel};
+        avoid.push_back({piece, "the picture's piece"});
+    }
+    const auto fits = [&](const Rect& r) { return hintHidden(r, p.step.box, avoid).empty(); };
+    const auto clamp = [&](int left, int from, int to) { return std::max(from, std::min(left, to - width)); };
+    const Rect drawing = twips(findSpot("drawing")->at);
+    if (!p.spot) {
+        const std::string& code = p.step.code;
+        if (p.step.menuBar && (code[0] == 'A' || code[0] == 'B' || code[0] == 'C')) {
+            const int title = code.compare(0, 3, "B22") == 0 ? 10 : code[1] - '1';
+            const int left = p.step.menuBar->left + 810 * title;
+            return hintArea(clamp(left, drawing.left + 60, drawing.left + drawing.width), drawing.top + 30, caption);
+        }
+        return twips(kDefaultHint);
+    }
+    const Rect at = twips(p.spot->at);
+    const int gap = 4 * kTwipsPerPixel;
+    const int left = clamp(at.left, 0, kWindowWidth);
+    const Rect tabs = twips(kTabStrip);
+    const Rect candidates[] = {
+        {left, at.top + at.height + gap, width, height},
+        {at.left + at.width + gap, at.top, width, height},
+        {at.left - gap - width, at.top, width, height},
+        {clamp(std::max(at.left, drawing.left + gap), 0, kWindowWidth), at.top + at.height + gap, width, height},
+        {left, at.top - gap - height, width, height},
+        {left, piece.top + piece.height + gap, piece.height > 0 ? width : 0, height},
+        {at.left + gap, at.top + gap, at.height >= 3 * height && at.width >= width + 2 * gap ? width : 0, height},
+        {left, tabs.top - gap / 2 - height, width, height},
+    };
+    // Each place as it is, then those above or below the place moved left clear of the panel.
+    for (const bool moved : {false, true}) {
+        for (const Rect& r : candidates) {
+            const Rect place{moved && r.left == left ? std::min(r.left, kWindowWidth - kPanelWidth - width) : r.left,
+                             r.top, r.width, r.height};
+            if (place.width > 0 && place.left >= 0 && place.top >= 0 && fits(place)) return place;
+        }
+    }
+    return candidates[0];  // the bank check names what hides it
 }
 
 }  // namespace
@@ -201,6 +246,8 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
                     sceneId = SceneId::Dialog;
                 } else if (word == "+menubar") {
                     sceneId = SceneId::Bar;
+                } else if (word == "+prompt") {
+                    sceneId = SceneId::Prompt;
                 } else {
                     src.fail(e, "\"" + word + "\" is no place of the screenshots nor a step option");
                 }

@@ -37,6 +37,7 @@ void checkBank(const BankSource& bank, const QuestionBank& questions) {
     for (const Cursor& c : programCursors()) facts.cursors.insert(programCursorNumber(c));
     facts.textLines = questions.texts;
     facts.menuLines = menuFileLines();
+    facts.keepClear = placesToKeepClear();
     for (std::size_t u = 0; u < questions.units.size(); ++u) {
         const UnitFiles& unit = questions.units[u];
         if (static_cast<int>(unit.questions.size()) != bank.counts[u]) {

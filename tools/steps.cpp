@@ -1,6 +1,7 @@
 #include "tools/steps.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/legacy_text.h"
@@ -99,6 +100,27 @@ bool inside(const Rect& r, const Rect& outer) {
            r.top + r.height <= outer.top + outer.height;
 }
 
+// The panel docks over a corner of the drawing, and covers the picture there as well: a broad
+// place (the whole drawing area) may reach under it, as long as the learner has most of it and
+// the demonstration, which aims at the middle, finds it clear.
+constexpr int kBroadPlace = 3000;
+bool outOfPanelReach(const Rect& r) {
+    if (!r.overlaps(kPanel)) return false;
+    const Rect middle{r.left + r.width / 2, r.top + r.height / 2, 1, 1};
+    const long long covered = static_cast<long long>(std::min(r.left + r.width, kPanel.left + kPanel.width) -
+                                                     std::max(r.left, kPanel.left)) *
+                              (std::min(r.top + r.height, kPanel.top + kPanel.height) - std::max(r.top, kPanel.top));
+    return r.width < kBroadPlace || r.height < kBroadPlace || middle.overlaps(kPanel) ||
+           covered * 2 > static_cast<long long>(r.width) * r.height;
+}
+
+// Comparison form of a typed text: without the spaces around it, in lower case.
+std::string typedForm(std::string t) {
+    t = platform::trimSpaces(t);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return t;
+}
+
 using steps::allZeros;
 using steps::field;
 
@@ -162,10 +184,117 @@ Rect hintArea(int left, int top, const std::string& caption) {
     return {left, top, width * kTwipsPerPixel, 22 * kTwipsPerPixel};
 }
 
-std::string hintHidden(const Rect& hint, const std::optional<Rect>& box) {
+std::string hintHidden(const Rect& hint, const std::optional<Rect>& box, std::span<const NamedPlace> keepClear) {
     if (!inside(hint, kWindow)) return "the hint leaves the window";
     if (box && box->overlaps(hint)) return "the command box lies over the hint";
+    if (kPanel.overlaps(hint)) return "the question panel lies over the hint";
+    for (const NamedPlace& p : keepClear)
+        if (p.at.overlaps(hint)) return "the hint lies over " + p.name;
     return {};
+}
+
+namespace {
+
+// One event through the window's matchers, each test made against the step that is current
+// when it runs, so one event can complete a step and the one after it.
+struct Run {
+    std::int32_t codes[3];  // the step, the next one, and nothing after them
+    int at = 0;
+    std::int32_t code() const { return codes[at]; }
+    void next() { at = std::min(at + 1, 2); }
+};
+
+void keyDown(Run& r, int key, int shift) {
+    int s = 0;
+    if (r.code() / 1000 == 6) {
+        s = r.code() % 1000 / 100;
+        const int k = steps::remapKey(r.code() % 100);
+        if (key == k && shift == s) r.next();
+        if (shift == s && key == 32 && r.code() == 6002) r.next();
+    }
+    if ((key == 32 || key == 13 || key == 27) && shift == s && (r.code() == 3420 || r.code() == 3220)) r.next();
+    if ((key == 32 || key == 13) && shift == s && r.code() == 2000) r.next();
+}
+
+void mouseDown(Run& r, int button, int shift) {
+    if (button == 2 && (r.code() == 3 || r.code() == 2000)) r.next();
+    if (r.code() / 1000 == 9 && r.code() != 9999 && button == r.code() % 100 && shift == r.code() % 1000 / 100)
+        r.next();
+}
+
+void mouseUp(Run& r, int button, int shift) {
+    if (button == 1 && shift == 0 && (r.code() == 1 || r.code() > 10000)) r.next();
+}
+
+std::string keysHeld(int shift) {
+    std::string out;
+    if (shift & 2) out += "Ctrl+";
+    if (shift & 1) out += "Shift+";
+    if (shift & 4) out += "Alt+";
+    return out;
+}
+
+std::string keyName(int key) {
+    switch (key) {
+    case 13: return "Enter";
+    case 27: return "Esc";
+    case 32: return "Space";
+    default: return "key " + std::to_string(key);
+    }
+}
+
+}  // namespace
+
+std::string oneInputForBoth(const std::string& code, const std::string& next) {
+    const std::int32_t first = steps::stepCodeValue(code);
+    const auto start = [&] { return Run{{first, steps::stepCodeValue(next), 0}}; };
+    std::vector<int> keys{13, 27, 32};
+    if (first / 1000 == 6) keys.push_back(steps::remapKey(first % 100));
+    for (int shift = 0; shift < 8; ++shift) {
+        for (const int key : keys) {
+            Run r = start();
+            keyDown(r, key, shift);
+            if (r.at == 2) return keysHeld(shift) + keyName(key);
+        }
+        for (const int button : {1, 2, 4}) {
+            Run r = start();
+            mouseDown(r, button, shift);
+            mouseUp(r, button, shift);
+            const std::string click = keysHeld(shift) + (button == 1 ? "click" : button == 2 ? "right click" : "middle click");
+            if (r.at == 2) return click;
+            // A double click only where one click does not do: its second press is a DblClick.
+            if (button != 1 || r.at != 0) continue;
+            if (r.code() == 2) r.next();
+            mouseUp(r, button, shift);
+            if (r.at == 2) return "double " + click;
+        }
+    }
+    return {};
+}
+
+int actionsNamed(const std::string& task) {
+    // "按住" holds a key for the action that follows, and "按钮" is a button, not a press.
+    static constexpr std::string_view notActions[] = {"按住", "按钮"};
+    static constexpr std::string_view actions[] = {"单击", "双击", "右击", "按", "输入", "拖", "移到", "重命名"};
+    int count = 0;
+    for (std::size_t at = 0; at < task.size();) {
+        std::size_t step = 0;
+        for (const std::string_view w : notActions)
+            if (task.compare(at, w.size(), w) == 0) step = w.size();
+        for (const std::string_view w : actions) {
+            if (step == 0 && task.compare(at, w.size(), w) == 0) {
+                step = w.size();
+                ++count;
+            }
+        }
+        if (step == 0) {
+            // On to the next character: a lead byte and its continuation bytes.
+            step = 1;
+            while (at + step < task.size() && (static_cast<unsigned char>(task[at + step]) & 0xC0) == 0x80) ++step;
+        }
+        at += step;
+    }
+    return count;
 }
 
 std::string questionRecord(int unit, int question, int steps, const std::string& text) {
@@ -194,6 +323,10 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
         std::optional<Rect> hintAt;
         std::string hintCaption;
         steps::HintMarks hintMarks;
+        const std::size_t firstLine = line;
+        // What the window shows: its background and the five images, as each step leaves them.
+        std::string onScreen, onScreenBefore;
+        bool waited = false;
         for (int k = 1; k <= count; ++k, ++line) {
             const std::string& s = steps[line];
             const auto fail = [&](const std::string& what) {
@@ -228,6 +361,24 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
 
             const std::string background = field(s, 12, 17);
             if (k == 1 && background == kKeepPicture) fail("the first step names its background");
+            {
+                // A record's "888888" keeps what is shown, and ten zeros hide an image.
+                onScreenBefore = onScreen;
+                std::string now = background == kKeepPicture ? onScreen.substr(0, 6) : background;
+                int n = 0;
+                for (const int at : {18, 34, 50, 135, 151}) {
+                    const std::size_t was = 6 + static_cast<std::size_t>(n++) * 16;
+                    const std::string id = field(s, at + 10, at + 15);
+                    if (allZeros(s, at, at + 9)) now += std::string(16, '-');
+                    else now += field(s, at, at + 9) + (id == kKeepPicture && onScreen.size() > was ? onScreen.substr(was + 10, 6) : id);
+                }
+                onScreen = now;
+            }
+            // A wait is there for something to appear: the step after it, which takes the input,
+            // shows it, or the learner has nothing to wait for and input is dropped meanwhile.
+            if (waited && code != "8888" && kind != Kind::End && onScreen == onScreenBefore)
+                fail("nothing new is shown when the \"8888\" wait before it ends");
+            waited = code == "8888";
             if (background != kKeepPicture && !facts.pictures.contains(background)) {
                 fail("no picture \"" + background + "\"");
             }
@@ -261,7 +412,7 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 (kind == Kind::OnSpot || kind == Kind::Context || kind == Kind::BarMenu || (kind == Kind::Key && aimsAtSpot && !allZeros(s, 66, 85))) &&
                 !byMenuAlone && !areaClick;
             if (areaClick) {
-                if (!inside(area, kWindow) || area.overlaps(kPanel)) fail("the work area is out of reach");
+                if (!inside(area, kWindow) || outOfPanelReach(area)) fail("the work area is out of reach");
                 if (spot.height == 0) spot.height = kOneLineHotSpot;
                 if (!allZeros(s, 66, 85) && !inside(spot, area)) fail("the hot spot lies outside the work area");
             } else if (kind == Kind::Typed) {
@@ -272,9 +423,23 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 };
                 if (code == "0021" && text(answer).find('|') != std::string::npos)
                     fail("the rename box takes no alternatives");
+                // "0020" is completed while typing: an alternative that begins the other one
+                // completes the step before the longer one is typed out.
+                const std::string answerText = answer > 0 ? text(answer) : std::string();
+                const std::size_t bar = answerText.find('|');
+                const std::string a1 = typedForm(answerText.substr(0, bar));
+                const std::string a2 = bar == std::string::npos ? a1 : typedForm(answerText.substr(bar + 1));
+                if (code == "0020" && a1 != a2 && (a1.starts_with(a2) || a2.starts_with(a1)))
+                    fail("typing \"" + (a1.size() > a2.size() ? a1 : a2) + "\" completes the step at \"" +
+                         (a1.size() > a2.size() ? a2 : a1) + "\": an answer whose alternatives begin one another is "
+                         "confirmed by Enter or Space (a code other than \"0020\")");
+                if (typedCode(code) && prefill > 0 && answer > 0 &&
+                    (code == "0020" ? typedForm(text(prefill)) == a1 || typedForm(text(prefill)) == a2
+                                    : typedForm(text(prefill)) == typedForm(answerText)))
+                    fail("what the box holds at the start completes the step before any typing");
                 if (!typedCode(code) && answer == 0) fail("a confirmed step names its answer");
             } else if (kind == Kind::Drag) {
-                if (!hasArea || !inside(area, kWindow) || area.overlaps(kPanel)) fail("the work area is out of reach");
+                if (!hasArea || !inside(area, kWindow) || outOfPanelReach(area)) fail("the work area is out of reach");
                 if (allZeros(s, 66, 85) || !inside(spot, kWindow) || spot.overlaps(kPanel)) {
                     fail("the drop has no place");
                 }
@@ -293,7 +458,7 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                     fail("the hot spot is smaller than a pixel");
                 if (spot.height == 0) spot.height = kOneLineHotSpot;
                 if (!inside(spot, kWindow)) fail("the hot spot leaves the window");
-                if (spot.overlaps(kPanel)) fail("the question panel covers the hot spot");
+                if (outOfPanelReach(spot)) fail("the question panel covers the hot spot");
                 if (hasBox && box.overlaps(spot)) fail("the command box lies over the hot spot");
                 if (hasArea && area.overlaps(spot)) fail("the work area lies over the hot spot");
             }
@@ -316,7 +481,8 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
             if (kind == Kind::End) hintCaption = "操作成功！";
             if (hintAt) {
                 const std::string hidden =
-                    hintHidden(hintArea(hintAt->left, hintAt->top, hintCaption), hasBox ? std::optional(box) : std::nullopt);
+                    hintHidden(hintArea(hintAt->left, hintAt->top, hintCaption), hasBox ? std::optional(box) : std::nullopt,
+                               facts.keepClear);
                 if (!hidden.empty()) fail(hidden);
             }
             if (s[124] == 'Q') {
@@ -327,6 +493,26 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 if (!inside(button, kWindow) || button.overlaps(kPanel)) fail("the back button is out of reach");
                 if (spotted && button.overlaps(spot)) fail("the back button lies over the hot spot");
             }
+        }
+        // Where one input completes two steps, the task must not ask for them one by one.
+        const std::string task = rec.compare(6, 7, "picture") == 0 ? rec.substr(19) : rec.substr(6);
+        int needed = 0;
+        std::string chained;
+        for (std::size_t k = firstLine; k + 1 < line; ++k) {
+            const std::string code = field(steps[k], 8, 11);
+            if (code == "8888") continue;
+            ++needed;
+            const std::string both = oneInputForBoth(code, field(steps[k + 1], 8, 11));
+            if (!both.empty()) {
+                --needed;
+                if (chained.empty())
+                    chained = "steps " + std::to_string(k - firstLine + 1) + " and " + std::to_string(k - firstLine + 2) +
+                              " are completed by one " + both;
+            }
+        }
+        if (!chained.empty() && actionsNamed(task) > needed) {
+            throw BankError(qwhere + ": " + chained + ", where the task asks for " +
+                            std::to_string(actionsNamed(task)) + " actions");
         }
     }
     if (line != steps.size()) throw BankError(where + ": the steps file has records no question counts");

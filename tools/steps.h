@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,12 +63,27 @@ bool pictureCode(const std::string& code);
 // The 196 columns of one step. Throws std::invalid_argument when a value does not fit its field.
 std::string stepRecord(const Step& s);
 
+// A place of the screenshots that must stay in sight, and how a message names it.
+struct NamedPlace {
+    Rect at;
+    std::string name;
+};
+
 // Where the hint label stands at most with this caption at (left, top), in design twips: the
 // window sizes it to its 10.5-point bold text, which no host draws wider or taller than this.
 Rect hintArea(int left, int top, const std::string& caption);
-// Why a hint there would not be seen whole: outside the window, or under the step's command
-// box, a real window drawn over the pictures. Empty when it is seen.
-std::string hintHidden(const Rect& hint, const std::optional<Rect>& box);
+// Why a hint there would not be seen whole or would hide what the learner needs: outside the
+// window, under the step's command box or the question panel, real windows drawn over the
+// pictures, or over one of the places to keep clear. Empty when it is fine there.
+std::string hintHidden(const Rect& hint, const std::optional<Rect>& box, std::span<const NamedPlace> keepClear = {});
+
+// The input that completes a step of `code` and, in the same go, the step after it of `next`,
+// as the window's handlers test one event against the step that is current when each test
+// runs ("Enter", "Shift+Enter", "right click", ...). Empty when no input completes both.
+std::string oneInputForBoth(const std::string& code, const std::string& next);
+// How many separate actions a task text asks for: its clicks, key presses, typed texts, drags
+// and pointer moves ("按住Shift键单击" is one).
+int actionsNamed(const std::string& task);
 
 // "0001" and its question text: code UUQQ, step count as two digits, the text.
 std::string questionRecord(int unit, int question, int steps, const std::string& text);
@@ -82,6 +98,7 @@ struct BankFacts {
     std::set<int> cursors;           // numbers of the cursor files written
     std::vector<std::string> textLines;  // the texts file's lines
     std::vector<std::string> menuLines;  // the menu file
+    std::vector<NamedPlace> keepClear;   // what no hint may cover, as the tab strip
 };
 
 // Checks one unit's steps file against its question file. Throws BankError naming the unit,

@@ -4,6 +4,7 @@
 
 #include "tests/support/message_of.h"
 #include "tests/support/temp_dir.h"
+#include "tools/app_screens.h"
 #include "tools/menus.h"
 #include "tools/steps.h"
 
@@ -43,9 +44,10 @@ TEST(QuestionSource, WritesRunsEndingInTheirOnlyEndAndNumbersTheHints) {
                                                     "004按Shift+Enter键", "005按Enter键，或在绘图区域中单击鼠标右键"}));
     EXPECT_EQ(bank.units[1].steps[0].substr(121, 3), "001");
     EXPECT_EQ(bank.units[0].steps[5].substr(121, 3), "005");
-    EXPECT_EQ(bank.units[0].steps[5].substr(65, 20), "00900013500600003750");  // the right click's place
+    EXPECT_EQ(bank.units[0].steps[5].substr(65, 20), "00540011701092006570");  // the whole drawing area
     EXPECT_EQ(bank.units[1].steps[0].substr(100, 5), "M0001");
-    BankFacts facts{{"cadw01", "cadw02", "cadp01", "cadp02", "cadp03"}, {1}, bank.texts, menuFileLines()};
+    BankFacts facts{{"cadw01", "cadw02", "cadp01", "cadp02", "cadp03"}, {1}, bank.texts, menuFileLines(),
+                    placesToKeepClear()};
     for (std::size_t u = 0; u < 2; ++u) {
         EXPECT_NO_THROW(checkUnit(static_cast<int>(u), bank.units[u].steps, bank.units[u].questions, facts));
     }

@@ -48,7 +48,10 @@ Unit goodUnit() {
             {questionRecord(0, 1, 4, "单击按钮。")}};
 }
 
-BankFacts facts() { return {{"scr001", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines()}; }
+// A tab strip across the window at 7740-8040 twips, which no hint may cover.
+BankFacts facts() {
+    return {{"scr001", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines(), {{{0, 7740, 12000, 300}, "the tabs"}}};
+}
 
 // Step 1 of the good unit turned into another kind: a drag from a work area onto its hot
 // spot, an answer typed in a command box away from it, or the picture dragged to a target.
@@ -341,6 +344,12 @@ TEST(CheckUnit, TheHintIsSeenWholeWhereTheWindowShowsIt) {
         {"the demonstration's success past the edge", [&](Unit& u) { hintAt(u, 0, "1159501600"); },
          "step 4: the hint leaves the window"},
         {"at the bottom", [&](Unit& u) { hintAt(u, 0, "0150008670"); }, ""},
+        // The tab strip of the fixture is at 7740-8040, the question panel from (7020, 5370).
+        {"just above the tabs", [&](Unit& u) { hintAt(u, 0, "0150007410"); }, ""},
+        {"over the tabs", [&](Unit& u) { hintAt(u, 0, "0150007800"); }, "step 1: the hint lies over the tabs"},
+        {"just left of the panel", [&](Unit& u) { hintAt(u, 0, "0660006000"); hintAt(u, 3, "0150001600"); }, ""},
+        {"under the panel", [&](Unit& u) { hintAt(u, 0, "0680006000"); hintAt(u, 3, "0150001600"); },
+         "step 1: the question panel lies over the hint"},
         {"past the bottom", [&](Unit& u) { hintAt(u, 0, "0150008671"); }, "step 1: the hint leaves the window"},
         // "输入 a" is 48 pixels wide where "a|b" would fit.
         {"past the edge with the typing prefix",
@@ -379,4 +388,177 @@ TEST(CheckUnit, BackButtonClearOfTheHotSpot) {
     second.backTop = 3000;
     u.steps[1] = stepRecord(second);
     EXPECT_EQ(problem(u), "");
+}
+
+// The window tests one event against the step that is current at each test, so some inputs
+// complete two steps in a row; others only look alike.
+TEST(OneInputForBoth, FindsTheInputsThatCompleteTwoSteps) {
+    struct Case {
+        const char *code, *next, *input;  // "" where no input completes both
+    };
+    const Case cases[] = {
+        {"6002", "2000", "Enter"},
+        {"6102", "2000", "Shift+Enter"},
+        {"6032", "6002", "Space"},
+        {"6132", "6002", "Shift+Space"},  // the Space test of 6002 keeps the first step's shift
+        {"6027", "3220", "Esc"},
+        {"3220", "2000", "Enter"},
+        {"0003", "9002", "right click"},
+        {"2000", "9002", "right click"},
+        {"9001", "0001", "click"},  // the press, then the release of the same click
+        {"9001", "A111", "click"},
+        {"0002", "0001", "double click"},  // the release after the double click
+        {"6002", "0003", ""},
+        {"6002", "6002", ""},
+        {"6087", "6032", ""},
+        {"6165", "6102", ""},
+        {"0001", "0001", ""},
+        {"0001", "0002", ""},
+        {"0003", "3122", ""},  // the right click only opens the menu of the second
+        {"9101", "9002", ""},
+        {"9002", "9002", ""},
+        {"6002", "8888", ""},
+        {"8888", "6002", ""},
+        {"0020", "6002", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(oneInputForBoth(c.code, c.next), c.input) << c.code << " " << c.next;
+}
+
+TEST(ActionsNamed, CountsWhatTheTaskAsksTheLearnerToDo) {
+    const std::pair<const char*, int> cases[] = {
+        {"单击“直线”按钮。", 1},
+        {"单击“直线”按钮，待命令行出现提示后按Enter键，再在绘图区域中单击鼠标右键。", 3},
+        {"按住Shift键单击图中的红色直线，然后在“图层”工具栏上单击鼠标右键。", 2},
+        {"按住Shift键，将红色直线拖到图中的圆上。", 1},
+        {"将鼠标指针移到“圆”按钮上，然后按F4键，再按F9键。", 3},
+        {"在命令行中输入“line”并按回车键。", 2},
+        {"双击图中的圆，再次右击。", 2},
+        {"将命令行中的“新建文件夹”重命名为“图纸1”。", 1},
+        {"", 0},
+    };
+    for (const auto& [task, count] : cases) EXPECT_EQ(actionsNamed(task), count) << task;
+}
+
+namespace {
+
+// A question of its own task and steps: each a click on the good unit's hot spot or a key.
+Unit question(const char* task, std::vector<const char*> codes) {
+    Unit u;
+    for (const char* code : codes) {
+        Step s = click(code);
+        if (code[0] == '6' || std::string(code) == "8888") s.hotSpot.reset();
+        u.steps.push_back(stepRecord(s));
+    }
+    u.steps.push_back(stepRecord(finish()));
+    u.questions.push_back(questionRecord(0, 1, static_cast<int>(u.steps.size()), task));
+    return u;
+}
+
+std::string problemWith(const Unit& u, const BankFacts& f) {
+    return testsupport::messageOf<BankError>([&] { checkUnit(0, u.steps, u.questions, f); });
+}
+
+}  // namespace
+
+TEST(CheckUnit, RefusesATaskWhoseActionsOneInputDoesTogether) {
+    struct Case {
+        const char* task;
+        std::vector<const char*> codes;
+        const char* expected;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"单击按钮，然后按Enter键，再单击鼠标右键。", {"0001", "6002", "2000"},
+         "steps 2 and 3 are completed by one Enter, where the task asks for 3 actions"},
+        {"单击按钮，然后按Enter键，再单击鼠标右键。", {"0001", "6002", "0003"}, ""},
+        // The task names one action for the two steps: nothing is done before it asks.
+        {"单击按钮，然后按Enter键。", {"0001", "6002", "2000"}, ""},
+        {"按Shift+Enter键，然后单击鼠标右键。", {"6102", "2000"}, "one Shift+Enter"},
+        {"单击鼠标右键，再右击。", {"0003", "9002"}, "steps 1 and 2 are completed by one right click"},
+        // A wait between them: the Enter completes the first only.
+        {"按Enter键，稍候单击鼠标右键。", {"6002", "8888", "2000"}, "nothing new is shown"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = problem(question(c.task, c.codes));
+        if (*c.expected == 0) EXPECT_EQ(got, "") << c.task;
+        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.task << ": " << got;
+    }
+}
+
+// A wait lets one second pass and drops what is done meanwhile: the step after it has to show
+// what the learner waits for.
+TEST(CheckUnit, AWaitEndsOnSomethingNewToSee) {
+    Unit u = question("单击按钮，待提示出现后按Enter键。", {"0001", "8888", "6002"});
+    EXPECT_NE(problem(u).find("step 3: nothing new is shown when the \"8888\" wait before it ends"), std::string::npos)
+        << problem(u);
+    const std::function<void(std::string&)> news[] = {
+        [](std::string& r) { put(r, 12, "pce001"); },            // another background
+        [](std::string& r) { put(r, 18, "0010000100pce001"); },  // an image shown
+    };
+    for (const auto& show : news) {
+        Unit shown = u;
+        show(shown.steps[2]);
+        EXPECT_EQ(problem(shown), "");
+    }
+    // The same background named again shows nothing new, and the end needs nothing shown.
+    put(u.steps[2], 12, "scr001");
+    EXPECT_NE(problem(u), "");
+    EXPECT_EQ(problem(question("单击按钮。", {"0001", "8888"})), "");
+}
+
+TEST(CheckUnit, ATypedAnswerTakenWhileTypingHasNoAlternativeThatBeginsTheOther) {
+    BankFacts f = facts();
+    f.textLines = {"001circle|c", "002C|circle ", "003line|lines", "004a|b", "005LINE", "006line", "007图纸1",
+                   "008新建文件夹"};
+    struct Case {
+        const char *code, *answer, *prefill;
+        const char* expected;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"0020", "001", "000", "typing \"circle\" completes the step at \"c\""},
+        {"0020", "002", "000", "typing \"circle\" completes the step at \"c\""},  // compared trimmed, in lower case
+        {"0020", "003", "000", "completes the step at \"line\""},
+        {"A111", "001", "000", ""},  // confirmed by Enter or Space
+        {"0020", "004", "000", ""},
+        {"0020", "006", "005", "completes the step before any typing"},
+        {"0021", "007", "007", "completes the step before any typing"},
+        {"0021", "007", "008", ""},
+        {"0020", "006", "008", ""},
+    };
+    for (const Case& c : cases) {
+        Unit u = goodUnit();
+        toTyped(u, c.code, c.answer);
+        put(u.steps[0], 106, c.prefill);
+        const std::string got = problemWith(u, f);
+        if (*c.expected == 0) EXPECT_EQ(got, "") << c.code << " " << c.answer;
+        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.code << " " << c.answer << ": " << got;
+    }
+}
+
+// The panel docks over a corner of the drawing: the whole drawing area may reach under it,
+// a button or a place the panel mostly covers may not.
+TEST(CheckUnit, OnlyABroadPlaceReachesUnderThePanel) {
+    struct Case {
+        const char* what;
+        std::function<void(Unit&)> change;
+        const char* expected;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"the drawing area", [](Unit& u) { put(u.steps[0], 66, "00540011701092006570"); }, ""},
+        {"the drawing area as a work area clicked",
+         [](Unit& u) { put(u.steps[0], 177, "00540011701092006570"); put(u.steps[0], 182, "0"); }, ""},
+        {"a broad place centred under the panel", [](Unit& u) { put(u.steps[0], 66, "06000040000600005000"); },
+         "question panel covers the hot spot"},
+        {"a narrow place reaching under it", [](Unit& u) { put(u.steps[0], 66, "06000020000250006000"); },
+         "question panel covers the hot spot"},
+        {"a broad work area centred under the panel",
+         [](Unit& u) { toDrag(u, "0040", "00000"); put(u.steps[0], 177, "06000140000600005000"); },
+         "work area is out of reach"},
+    };
+    for (const Case& c : cases) {
+        Unit u = goodUnit();
+        c.change(u);
+        const std::string got = problem(u);
+        if (*c.expected == 0) EXPECT_EQ(got, "") << c.what;
+        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+    }
 }
