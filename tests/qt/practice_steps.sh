@@ -144,6 +144,13 @@ work_question() {
         if [[ ${record:80:5} == 00000 && ${record:65:15} != 000000000000000 ]]; then
             x=$((10#${record:65:5} / 15 + mx + 3)) y=$((10#${record:70:5} / 15 + my + 3))
         fi
+        # Any other code with a command box is its answer typed, then confirmed with Enter.
+        if [[ $code != 002[01] && ${record:85:20} =~ [1-9] ]]; then
+            xdotool type --delay 120 "$(answer_of "$record")"; sleep 0.3
+            xdotool key Return; sleep 0.6
+            previous=$code
+            continue
+        fi
         case $code in
             9999) ;;
             8888) sleep 1.5 ;;
