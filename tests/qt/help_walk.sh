@@ -11,10 +11,10 @@ shots=${2:-}
 source "$(dirname "$0")/xsession.sh"
 command -v compare >/dev/null || { echo "help_walk: compare is not installed"; exit 77; }
 
-# Again with the sample's notice, which the session leaves out with the learner's records.
+# Again with the notice the sample comes with, which the session seeds only when asked.
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
-cp "$(dirname "$1")/ksdata/170100.mxy" "$install/ksdata/"
+cp "$seeds/170100.mxy" "$install/ksdata/"
 "$program" >"$tmp/program.log" 2>&1 &
 program_pid=$!
 
