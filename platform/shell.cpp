@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 extern char** environ;
@@ -85,7 +86,12 @@ bool spawnDetached(const std::string& program, const std::vector<std::string>& a
 
 Shell::~Shell() = default;
 
-bool SystemShell::openLink(const std::string& urlOrPath) { return spawnDetached("xdg-open", {urlOrPath}); }
+bool SystemShell::openLink(const std::string& urlOrPath) {
+    if (spawnDetached("xdg-open", {urlOrPath})) return true;
+    // Callers do not look at the answer: without this line a link that opens nothing says why nowhere.
+    std::fprintf(stderr, "xdg-open could not be started to open %s; it comes with xdg-utils.\n", urlOrPath.c_str());
+    return false;
+}
 
 bool SystemShell::startProgram(const std::string& path, const std::vector<std::string>& args, bool) {
     return spawnDetached(path, args);

@@ -250,6 +250,28 @@ TEST(SystemShellTest, StartsProgramWithArgumentsVerbatim) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 
+TEST(SystemShellTest, LinkOpenerMissingIsSaidOnStderr) {
+    TempDir dir;
+    const std::string opened = dir.file("opened");
+    writeFileBytes(dir.file("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" >\"" + opened + "\"\n");
+    ASSERT_EQ(::chmod(dir.file("xdg-open").c_str(), 0755), 0);
+    SystemShell shell;
+    {
+        testsupport::ScopedEnv path("PATH", dir.path().c_str());
+        ASSERT_TRUE(shell.openLink("https://example.invalid/a b"));
+        EXPECT_TRUE(eventually([&] {
+            return fileExists(opened) && testsupport::readFileBytes(opened) == "https://example.invalid/a b";
+        }));
+    }
+    TempDir empty;
+    testsupport::ScopedEnv path("PATH", empty.path().c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(shell.openLink("https://example.invalid/"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("xdg-open"), std::string::npos) << said;
+    EXPECT_NE(said.find("https://example.invalid/"), std::string::npos) << said;
+}
+
 TEST(RecordingShellTest, Records) {
     RecordingShell shell;
     EXPECT_TRUE(shell.openLink("http://x/y"));

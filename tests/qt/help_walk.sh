@@ -11,10 +11,15 @@ shots=${2:-}
 source "$(dirname "$0")/xsession.sh"
 command -v compare >/dev/null || { echo "help_walk: compare is not installed"; exit 77; }
 
-# Again with the sample's notice, which the session leaves out with the learner's records.
+# Again with the notice the sample comes with, which the session seeds only when asked.
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
-cp "$(dirname "$1")/ksdata/170100.mxy" "$install/ksdata/"
+cp "$seeds/170100.mxy" "$install/ksdata/"
+# An opener of links that notes what it was asked to open, found first on the program's PATH.
+mkdir "$tmp/opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$tmp/opened" >"$tmp/opener/xdg-open"
+chmod +x "$tmp/opener/xdg-open"
+export PATH=$tmp/opener:$PATH
 "$program" >"$tmp/program.log" 2>&1 &
 program_pid=$!
 
@@ -99,5 +104,11 @@ browser page4-followed
 shot help-link-followed
 n=$(differing page3 page4-followed)
 ((n == 0)) || fail "the link did not lead to the answering tips ($n pixels differ)"
+
+# The notice opens its link through the desktop's opener.
+click 240 547
+for _ in $(seq 25); do [[ -s $tmp/opened ]] && break; sleep 0.2; done
+[[ $(cat "$tmp/opened" 2>/dev/null) == https://www.quorvane.invalid/guide ]] ||
+    fail "the notice opened $(cat "$tmp/opened" 2>/dev/null || echo nothing)"
 kill -0 "$program_pid" || fail "the program ended"
-echo "help_walk: about box, five pages, a scroll, a link and the notice strip checked"
+echo "help_walk: about box, five pages, a scroll, a link, the notice strip and its link checked"

@@ -45,6 +45,8 @@ PROFILE
     # In the background rather than as a daemon, so that its end is ours to make.
     fcitx5 >"$tmp/fcitx5.log" 2>&1 &
     fcitx5_pid=$!
+    # Fcitx5 goes before the session's folders do.
+    at_exit+=('stop "$fcitx5_pid"')
     # Asked of the bus, not of Fcitx5: a call to it would start a second one through activation.
     for _ in $(seq 100); do
         dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -59,8 +61,6 @@ PROFILE
 before_start=start_fcitx5
 fcitx5_pid=
 source "$(dirname "$0")/xsession.sh"
-# Fcitx5 goes before the session's folders do.
-trap 'status=$?; [[ -n $fcitx5_pid ]] && kill "$fcitx5_pid" 2>/dev/null && wait "$fcitx5_pid" 2>/dev/null; (exit $status); cleanup' EXIT
 source "$(dirname "$0")/practice_steps.sh"
 
 open_unit_practice

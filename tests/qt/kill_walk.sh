@@ -19,13 +19,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 seed_records="288862.mxy 288872.mxy 288863.mxy 288873.mxy"
 source "$(dirname "$0")/xsession.sh"
 unset LD_PRELOAD QZ_KILL_AT_RENAME
-hook_cleanup() {
-    local status=$?
-    rm -rf "$hook_dir"
-    (exit "$status")
-    cleanup
-}
-trap hook_cleanup EXIT
+at_exit+=('rm -rf "$hook_dir"')
 source "$(dirname "$0")/practice_steps.sh"
 
 ks=$install/ksdata

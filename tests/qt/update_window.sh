@@ -76,7 +76,7 @@ http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), H).serve_forever()
 PY
 python3 "$tmp/server.py" "$port" "$tmp/requests.log" &
 server_pid=$!
-trap 'kill $server_pid 2>/dev/null; cleanup' EXIT
+at_exit+=('stop "$server_pid"')
 for _ in $(seq 50); do
     python3 -c "import socket,sys; s=socket.socket(); sys.exit(s.connect_ex(('127.0.0.1',$port)))" && break
     sleep 0.1

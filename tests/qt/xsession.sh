@@ -1,8 +1,9 @@
 # Sourced by the real-window tests: a private X server with the program running on it, its
 # own home and runtime folder, and helpers to find and photograph windows.
 # Expects: program=PATH, shots=FOLDER or "", optionally before_start=COMMAND. Provides: tmp,
-# DISPLAY, program (the copy that runs), bank (its data folder), program_pid, geometry,
-# find_window WIDTH HEIGHT, shot NAME, fail MESSAGE.
+# DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
+# module comes with), program_pid, geometry, find_window WIDTH HEIGHT, shot NAME, fail MESSAGE,
+# stop PID, and at_exit, a list the walk adds its own clean-up commands to.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -11,11 +12,28 @@ done
 tmp=$(mktemp -d)
 xvfb_pid=
 program_pid=
+at_exit=()  # a walk's own clean-up commands, run before the session's
+# Ends a child of this shell: asked first, killed when it has not ended within 5 s, so that no
+# exit waits on a process that does not answer (a server left running would hold the output
+# that ctest waits on).
+stop() {
+    local state
+    [[ -n ${1:-} ]] || return 0
+    kill "$1" 2>/dev/null
+    for _ in $(seq 50); do
+        state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]] || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+# Runs whatever ended the walk, and under set -e: nothing in here may end it early.
 cleanup() {
-    local status=$?
+    local status=$? step
     set +e
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    for step in "${at_exit[@]}"; do eval "$step"; done
+    stop "$program_pid"
+    stop "$xvfb_pid"
     rm -rf "$tmp"
     exit "$status"
 }
@@ -68,18 +86,18 @@ if [[ ${window_manager:-} == openbox ]]; then
         { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 1; }
 fi
 
-# A copy of the installation, so that what the learner does here stays out of the build's own
-# records: the program, its files and the question bank, without the build's test programs.
-install=$tmp/install
-mkdir -p "$install/ksdata"
-for f in "$(dirname "$program")"/*; do
-    case $(basename "$f") in
-        ksdata | test_* | qz_* | fuzz_*) ;;
-        *) cp -r "$f" "$install/" ;;
-    esac
-done
-# Records a walk starts from ($seed_records), taken from the build's own ksdata.
-for f in ${seed_records:-}; do cp "$(dirname "$program")/ksdata/$f" "$install/ksdata/"; done
+# An installation of its own: the program beside a sample module written for this walk alone,
+# so that nothing a learner did in the build's folder (its ksdata, its data folder) reaches it.
+install=$tmp/install seeds=$tmp/seeds
+# A walk's preloaded hooks are for the program, not for the generator.
+env -u LD_PRELOAD "$(dirname "$program")/qz_samplegen" "$(dirname "${BASH_SOURCE[0]}")/../../sample" "$install" \
+    >"$tmp/samplegen.log" 2>&1 ||
+    { echo "$(basename "$0"): the sample module could not be written"; cat "$tmp/samplegen.log"; exit 1; }
+cp "$program" "$install/"
+# Records a walk starts from ($seed_records), as the generator seeds a new installation.
+mv "$install/ksdata" "$seeds"
+mkdir "$install/ksdata"
+for f in ${seed_records:-}; do cp "$seeds/$f" "$install/ksdata/"; done
 program=$install/$(basename "$program")
 bank=$install/cadbank
 # What a walk must have in place before the program starts ($before_start, a command).
