@@ -77,10 +77,16 @@ if [[ ${window_manager:-} == openbox ]]; then
     command -v openbox >/dev/null || { echo "$(basename "$0"): openbox is not installed"; exit 77; }
     mkdir -p "$tmp/openbox"
     cp /etc/xdg/openbox/rc.xml "$tmp/openbox/rc.xml"
-    openbox --sm-disable --config-file "$tmp/openbox/rc.xml" >"$tmp/openbox.log" 2>&1 &
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
+    # Started again when it gave up at once: on a loaded machine its first connection can fail.
+    for _ in 1 2 3; do
+        openbox --sm-disable --config-file "$tmp/openbox/rc.xml" >>"$tmp/openbox.log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 50); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        sleep 0.5
     done
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
         { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 1; }
