@@ -5,7 +5,6 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
@@ -15,7 +14,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <chrono>
-#include <string_view>
 #include <utility>
 
 #include "host/qt/bus_probe.h"
@@ -145,20 +143,7 @@ QString InputMethods::ibusAddressFromEnvironment() {
     return {};
 }
 
-QString InputMethods::sessionAddressFromEnvironment() {
-    const QString env = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!env.isEmpty()) return env;
-    // Where D-Bus itself looks when no address is given.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QFileInfo(runtime + "/bus").exists()) return {};
-    QString escaped;
-    for (const char c : QFile::encodeName(runtime + "/bus")) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           std::string_view("-_/.\\*").find(c) != std::string_view::npos;
-        escaped += plain ? QString(QChar(c)) : QString("%%1").arg(static_cast<unsigned char>(c), 2, 16, QChar('0'));
-    }
-    return "unix:path=" + escaped;
-}
+QString InputMethods::sessionAddressFromEnvironment() { return QString::fromStdString(sessionBusAddress()); }
 
 InputMethods::InputMethods() : InputMethods(Sources{}) {}
 

@@ -135,21 +135,7 @@ for _ in $(seq 50); do shown "$main" || break; sleep 0.2; done
 home=$(find_window 800 600) || fail "no home window after the practice"
 [[ $home != "$main" ]] || fail "the simulated window stayed after the practice"
 sleep 1
-read -r hx hy _ _ <<<"$(geometry "$home")"
-click_at $((hx + (2835 + 615) / 15)) $((hy + (435 + 600) / 15))  # the 模拟考试 tab
-sleep 0.5
-shot demo-exam-list
-click_at $((hx + (2880 + 3000 + 637) / 15)) $((hy + (1650 + 120 + 630 + 225) / 15))  # 开始考试
-logon=$(find_window 1280 1024) || fail "no login window"
-sleep 0.5
-click_at $(((5070 + 1627) / 15)) $(((4440 + 180) / 15))  # the seat
-xdotool key ctrl+a; sleep 0.2
-xdotool type --delay 100 07
-click_at $(((5070 + 1627) / 15)) $(((4905 + 180) / 15))  # the ID
-xdotool key End shift+Home; sleep 0.2
-xdotool type --delay 100 990303199003030033
-click_at $(((4275 + 667) / 15)) $(((5640 + 247) / 15))  # 登录
-find_session_windows
+open_first_exam "$home" demo-exam-list
 decode_set 0
 xdotool mousemove 0 0; sleep 0.5
 keep_area exam-row "$px" $((py + 184)) 332 28

@@ -16,6 +16,24 @@ source "$(dirname "$0")/practice_steps.sh"
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 shown() { visible_windows | grep -qx "$1"; }
+# A visible window of the program that is none of those given, waited for; with size=WIDTHxHEIGHT,
+# only one of that size.
+other_window() {
+    local w width height
+    for _ in $(seq 50); do
+        for w in $(visible_windows); do
+            [[ " $* " == *" $w "* ]] && continue
+            if [[ -n ${size:-} ]]; then
+                read -r _ _ width height <<<"$(geometry "$w")"
+                [[ ${width}x$height == "$size" ]] || continue
+            fi
+            echo "$w"
+            return 0
+        done
+        sleep 0.2
+    done
+    return 1
+}
 # On the screen and not minimised, within a second.
 shown_again() {
     for _ in $(seq 10); do
@@ -81,17 +99,7 @@ read -r x y _ _ <<<"$(geometry "$main")"
 # The demonstration player, closed by Alt+F4: the same simulated window and the panel are back.
 xdotool mousemove $((px + 291)) $((py + 198)); sleep 0.2
 xdotool click 1  # 示范
-player=
-for _ in $(seq 40); do
-    for w in $(visible_windows); do
-        [[ $w == "$main" || $w == "$panel" ]] && continue
-        read -r _ _ width height <<<"$(geometry "$w")"
-        ((width == 800 && height == 600)) && player=$w
-    done
-    [[ -n $player ]] && break
-    sleep 0.1
-done
-[[ -n $player ]] || fail "no player"
+player=$(size=800x600 other_window "$main" "$panel") || fail "no player"
 sleep 1
 shot desktop-player
 alt_f4 "$player"
@@ -105,20 +113,7 @@ shown "$main" && fail "the practice did not end"
 # 3. An exam: the first fixed paper, logged in with a seat and an ID.
 home=$(find_window 800 600) || fail "no home window after the practice"
 sleep 1
-read -r hx hy _ _ <<<"$(geometry "$home")"
-click_at $((hx + (2835 + 615) / 15)) $((hy + (435 + 600) / 15))  # 模拟考试
-sleep 0.5
-click_at $((hx + (2880 + 3000 + 637) / 15)) $((hy + (1650 + 120 + 630 + 225) / 15))  # 开始考试
-logon=$(find_window 1280 1024) || fail "no login window"
-sleep 0.5
-click_at $(((5070 + 1627) / 15)) $(((4440 + 180) / 15))  # the seat
-xdotool key ctrl+a; sleep 0.2
-xdotool type --delay 100 07
-click_at $(((5070 + 1627) / 15)) $(((4905 + 180) / 15))  # the ID
-xdotool key End shift+Home; sleep 0.2
-xdotool type --delay 100 990303199003030033
-click_at $(((4275 + 667) / 15)) $(((5640 + 247) / 15))  # 登录
-find_session_windows
+open_first_exam "$home"
 alt_f4 "$main"
 shown "$main" && shown "$panel" || fail "Alt+F4 on the simulated window took a window of the exam away"
 
@@ -139,15 +134,7 @@ shot desktop-tips-back
 # Its question before the answer (我想立即看答案), a message box, minimised, comes back too.
 read -r tx ty <<<"$(client_corner "$tips")"
 click_at $((tx + (2520 + 960) / 15)) $((ty + (4440 + 225) / 15))
-box=
-for _ in $(seq 50); do
-    for w in $(visible_windows); do
-        [[ $w == "$tips" || $w == "$main" || $w == "$panel" ]] || box=$w
-    done
-    [[ -n $box ]] && break
-    sleep 0.2
-done
-[[ -n $box ]] || fail "no question before the answer"
+box=$(other_window "$tips" "$main" "$panel") || fail "no question before the answer"
 sleep 0.5
 minimise "$box"
 shown_again "$box" || fail "the question before the answer stays minimised"

@@ -40,6 +40,28 @@ open_unit_practice() {
     find_session_windows "$home"
 }
 
+# The first fixed paper from the home screen HOME (a window id, its geometry read here): the
+# 模拟考试 tab, its start button, the login with a seat and an ID; sets what
+# find_session_windows sets. A screenshot name, if given, is taken of the paper list.
+open_first_exam() {
+    local hx hy
+    read -r hx hy _ _ <<<"$(geometry "$1")"
+    click_at $((hx + (2835 + 615) / 15)) $((hy + (435 + 600) / 15))  # 模拟考试
+    sleep 0.5
+    [[ -z ${2:-} ]] || shot "$2"
+    click_at $((hx + (2880 + 3000 + 637) / 15)) $((hy + (1650 + 120 + 630 + 225) / 15))  # 开始考试
+    find_window 1280 1024 >/dev/null || fail "no login window"
+    sleep 0.5
+    click_at $(((5070 + 1627) / 15)) $(((4440 + 180) / 15))  # the seat
+    xdotool key ctrl+a; sleep 0.2
+    xdotool type --delay 100 07
+    click_at $(((5070 + 1627) / 15)) $(((4905 + 180) / 15))  # the ID
+    xdotool key End shift+Home; sleep 0.2
+    xdotool type --delay 100 990303199003030033
+    click_at $(((4275 + 667) / 15)) $(((5640 + 247) / 15))  # 登录
+    find_session_windows
+}
+
 # The simulated window and the question panel of a session just opened; sets main and panel
 # (window ids) and mx, my, px, py (their corners). The simulated window takes the home
 # screen's size, so a home window given is waited away; the panel docks at the corner.

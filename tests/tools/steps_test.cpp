@@ -37,6 +37,12 @@ struct Unit {
     std::vector<std::string> steps, questions;
 };
 
+// The check's word on a case: none when expected is "", else a problem that names expected.
+void expectVerdict(const std::string& got, const char* expected, const std::string& what) {
+    if (*expected == 0) EXPECT_EQ(got, "") << what;
+    else EXPECT_NE(got.find(expected), std::string::npos) << what << ": " << got;
+}
+
 // One question: a click, a key, an automatic step and the end.
 Unit goodUnit() {
     Step key;
@@ -292,9 +298,7 @@ TEST(CheckUnit, MenuStepsNameAnItemTheirMenuShows) {
         if (!c.hotSpot) s.hotSpot.reset();
         if (c.menuBar) s.menuBar = Rect{90, 420, 0, 0};
         u.steps[0] = stepRecord(s);
-        const std::string got = problem(u);
-        if (*c.expected == 0) EXPECT_EQ(got, "") << c.code;
-        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.code << ": " << got;
+        expectVerdict(problem(u), c.expected, c.code);
     }
 }
 
@@ -371,9 +375,7 @@ TEST(CheckUnit, TheHintIsSeenWholeWhereTheWindowShowsIt) {
     for (const Case& c : cases) {
         Unit u = goodUnit();
         c.change(u);
-        const std::string got = problem(u);
-        if (*c.expected == 0) EXPECT_EQ(got, "") << c.what;
-        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+        expectVerdict(problem(u), c.expected, c.what);
     }
 }
 
@@ -478,9 +480,7 @@ TEST(CheckUnit, RefusesATaskWhoseActionsOneInputDoesTogether) {
         {"按Enter键，稍候单击鼠标右键。", {"6002", "8888", "2000"}, "nothing new is shown"},
     };
     for (const Case& c : cases) {
-        const std::string got = problem(question(c.task, c.codes));
-        if (*c.expected == 0) EXPECT_EQ(got, "") << c.task;
-        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.task << ": " << got;
+        expectVerdict(problem(question(c.task, c.codes)), c.expected, c.task);
     }
 }
 
@@ -528,9 +528,7 @@ TEST(CheckUnit, ATypedAnswerTakenWhileTypingHasNoAlternativeThatBeginsTheOther) 
         Unit u = goodUnit();
         toTyped(u, c.code, c.answer);
         put(u.steps[0], 106, c.prefill);
-        const std::string got = problemWith(u, f);
-        if (*c.expected == 0) EXPECT_EQ(got, "") << c.code << " " << c.answer;
-        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.code << " " << c.answer << ": " << got;
+        expectVerdict(problemWith(u, f), c.expected, std::string(c.code) + " " + c.answer);
     }
 }
 
@@ -557,8 +555,6 @@ TEST(CheckUnit, OnlyABroadPlaceReachesUnderThePanel) {
     for (const Case& c : cases) {
         Unit u = goodUnit();
         c.change(u);
-        const std::string got = problem(u);
-        if (*c.expected == 0) EXPECT_EQ(got, "") << c.what;
-        else EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+        expectVerdict(problem(u), c.expected, c.what);
     }
 }
