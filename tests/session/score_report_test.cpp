@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "session/learner_records.h"
@@ -279,33 +280,40 @@ TEST_F(HandIn, AReplaceFailingAnywhereRecordsNothing) {
 // The hand-in cut before each of its system calls, its reads included, by a kill or by that call
 // failing, and the program started again: code by code and file by file, the exam is recorded
 // wholly or not at all, and nothing is left behind. So it is after a launch that could not
-// complete the group a crash left, which the hand-in completes first.
-TEST_F(HandIn, ACutAtAnyCallRecordsTheExamWhollyOrNotAtAllAfterTheNextLaunch) {
-    for (bool held : {false, true}) {
-        SCOPED_TRACE(held ? "after a launch that failed once" : "records whole");
-        const Exam& old = held ? heldBefore : before;
-        const Exam& recordedExam = held ? heldAfter : after;
-        for (auto fault : {testsupport::CallFault::Exit, testsupport::CallFault::Fail}) {
-            long recorded = 0, notRecorded = 0;
-            sessiontest::cutAtEveryCall(
-                fault, [&] { held ? prepareHeld() : prepare(); }, [&] { showReport(); },
-                [&](long) {
-                    start();
-                    const Exam seen = onDisk();
-                    EXPECT_TRUE(seen == old || seen == recordedExam) << testing::PrintToString(seen);
-                    ++(seen == recordedExam ? recorded : notRecorded);
-                    EXPECT_EQ(sessiontest::hiddenFiles(folder.ksdata()), std::vector<std::string>{});
-                },
-                testsupport::Calls::WritesAndReads);
-            // A kill once the intent file is whole is completed by the launch.
-            if (fault == testsupport::CallFault::Exit) {
-                EXPECT_GT(recorded, 1);
-            }
-            EXPECT_GE(recorded, 1);
-            EXPECT_GT(notRecorded, 1);
-        }
+// complete the group a crash left, which the hand-in completes first. One case for each start and
+// fault, so that they run side by side.
+class HandInCut : public HandIn, public testing::WithParamInterface<std::tuple<bool, testsupport::CallFault>> {};
+
+TEST_P(HandInCut, RecordsTheExamWhollyOrNotAtAllAfterTheNextLaunch) {
+    const auto [held, fault] = GetParam();
+    const Exam& old = held ? heldBefore : before;
+    const Exam& recordedExam = held ? heldAfter : after;
+    long recorded = 0, notRecorded = 0;
+    sessiontest::cutAtEveryCall(
+        fault, [&] { held ? prepareHeld() : prepare(); }, [&] { showReport(); },
+        [&](long) {
+            start();
+            const Exam seen = onDisk();
+            EXPECT_TRUE(seen == old || seen == recordedExam) << testing::PrintToString(seen);
+            ++(seen == recordedExam ? recorded : notRecorded);
+            EXPECT_EQ(sessiontest::hiddenFiles(folder.ksdata()), std::vector<std::string>{});
+        },
+        testsupport::Calls::WritesAndReads);
+    // A kill once the intent file is whole is completed by the launch.
+    if (fault == testsupport::CallFault::Exit) {
+        EXPECT_GT(recorded, 1);
     }
+    EXPECT_GE(recorded, 1);
+    EXPECT_GT(notRecorded, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, HandInCut,
+    testing::Combine(testing::Bool(), testing::Values(testsupport::CallFault::Exit, testsupport::CallFault::Fail)),
+    [](const testing::TestParamInfo<HandInCut::ParamType>& p) {
+        return std::string(std::get<0>(p.param) ? "held" : "whole") +
+               (std::get<1>(p.param) == testsupport::CallFault::Exit ? "_kill" : "_fail");
+    });
 
 // After a launch that could not complete the group a crash left, the hand-in completes it
 // and records the whole exam on top of it; the group's files are held no longer. When it still
