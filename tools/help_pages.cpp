@@ -70,6 +70,9 @@ std::vector<std::string> helpPageLines(const HelpPage& page) {
         "<body>",
     };
     lines.insert(lines.end(), page.body.begin(), page.body.end());
+    // The home screen's notice lies over the view's last line: a page scrolled to its end shows
+    // blank space there, not its last words.
+    lines.push_back("<p>&nbsp;</p>");
     lines.push_back("</body>");
     lines.push_back("</html>");
     return lines;

@@ -119,8 +119,10 @@ void drawHome(Canvas& c, const Skin& skin) {
 // The cover's own title picture, laid over the band of the background.
 void drawCoverTitle(Canvas& c, const Skin& skin) { drawTitleBand(c, skin); }
 
-// Message box: title band, light paper, a panel under the prompt and a plain footer for the
-// buttons. The program writes the title and puts the logo and the icon on it.
+// Message box and update window, which share it: title band, light paper, a panel and a plain
+// footer for the buttons. The program writes the title and puts the logo on it; the panel spans
+// the width, round the box's icon and prompt as round the update window's labels, which start
+// further left than the prompt.
 void drawMessageBox(Canvas& c, const Skin&) {
     const int w = c.width(), h = c.height();
     constexpr int band = 36, footer = 186;
@@ -134,10 +136,10 @@ void drawMessageBox(Canvas& c, const Skin&) {
     c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
     c.fillRect(0, band - 2, w, 2, kAccent);
 
-    // The prompt's panel, a little larger than the words' box.
-    c.fillRoundRect(72, 43.5, 286, 138, 6, kNavyDeep.withAlpha(22));
-    c.fillRoundRect(72, 42, 286, 138, 6, kWhite.withAlpha(240), Rgba::hex(0xfafcfe));
-    c.strokeRoundRect(72, 42, 286, 138, 6, kEdge, 1);
+    constexpr double inset = 8, panelTop = 42, panelHeight = 138;
+    c.fillRoundRect(inset, panelTop + 1.5, w - 2 * inset, panelHeight, 6, kNavyDeep.withAlpha(22));
+    c.fillRoundRect(inset, panelTop, w - 2 * inset, panelHeight, 6, kWhite.withAlpha(240), Rgba::hex(0xfafcfe));
+    c.strokeRoundRect(inset, panelTop, w - 2 * inset, panelHeight, 6, kEdge, 1);
 
     c.fillRect(0, footer, w, h - footer, kDialogFooter);
     c.line({0, footer + 0.5}, {double(w), footer + 0.5}, kEdge, 1);
