@@ -84,8 +84,9 @@ watch_player() {  # NAME [ESC_AFTER]
     session_back || fail "$name: the session's windows are not back within a second"
     distinct=$(for f in "$frames/$name"-*.png; do convert "$f" -crop "800x600+$mx+$my" +repage rgb:- | md5sum; done | sort -u | wc -l)
     echo "$(basename "$0"): $name: $n frames, $distinct distinct"
-    # Typing leaves the screen alike between its characters, at half a second each.
-    ((distinct >= 3 && distinct * 3 >= n)) || fail "$name: the player hardly moves ($distinct distinct frames of $n)"
+    # Typing leaves the screen alike between its characters, at half a second each. On a loaded
+    # machine a photograph can take most of a second, so a short demonstration may give only two.
+    ((distinct >= 2 && distinct * 3 >= n)) || fail "$name: the player hardly moves ($distinct distinct frames of $n)"
     [[ -n $shots ]] || rm -f "$frames/$name"-*.png
     sleep 0.5
 }

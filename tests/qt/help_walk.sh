@@ -24,6 +24,7 @@ export PATH=$tmp/opener:$PATH
 program_pid=$!
 
 home=$(find_window 800 600) || fail "no home window"
+note "home window shown"
 sleep 1
 read -r x0 y0 _ _ <<<"$(geometry "$home")"
 
@@ -41,6 +42,7 @@ browser() { crop "$1" 590 360 200 176; }  # inside the view's frame, above the n
 notice() { crop "$1" 90 12 202 542; }     # the first line of the notice strip
 
 # The about box from the version label, closed by its OK button.
+note "the about box"
 click 40 585
 about=$(find_window 420 280) || fail "the version label opened no about box"
 shot about
@@ -54,6 +56,7 @@ for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true
     ((width != 420 || height != 280)) || fail "the about box stayed open"
 done
 
+note "the help section"
 # The unit section shows the notice over a panel with no browser: the reference for the strip.
 click 235 275
 notice notice-units
@@ -77,6 +80,7 @@ n=$(differing notice-units notice-help)
 ((n == 0)) || fail "the browser covers the notice strip ($n pixels differ)"
 
 # The long page scrolls with the wheel.
+note "the long page scrolled"
 click 91 186
 xdotool mousemove "$((x0 + 500))" "$((y0 + 350))"
 for _ in 1 2 3; do xdotool click 5; sleep 0.2; done
@@ -93,6 +97,7 @@ browser page1-repainted
 n=$(differing page1-scrolled page1-repainted)
 ((n == 0)) || fail "the scroll left stale pixels on the page ($n differ)"
 
+note "a link followed"
 # The common questions lead to the answering tips: the first link, taken by the keyboard.
 click 91 336
 click 700 500
@@ -106,6 +111,7 @@ n=$(differing page3 page4-followed)
 ((n == 0)) || fail "the link did not lead to the answering tips ($n pixels differ)"
 
 # The notice opens its link through the desktop's opener.
+note "the notice's link"
 click 240 547
 for _ in $(seq 25); do [[ -s $tmp/opened ]] && break; sleep 0.2; done
 [[ $(cat "$tmp/opened" 2>/dev/null) == https://www.quorvane.invalid/guide ]] ||

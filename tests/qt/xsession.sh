@@ -118,10 +118,11 @@ geometry() {  # prints "x y width height" of a window
     echo "$X $Y $WIDTH $HEIGHT"
 }
 
-# The program's visible window of this size, waited for.
+# The program's visible window of this size, waited for 30 s by the clock: on a loaded machine
+# each look at the windows takes longer, and a count of looks would wait past ctest's limit.
 find_window() {
-    local w width height
-    for _ in $(seq 150); do
+    local w width height deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
             read -r _ _ width height <<<"$(geometry "$w")"
             if ((width == $1 && height == $2)); then
@@ -134,5 +135,8 @@ find_window() {
     done
     return 1
 }
+
+# A line on the walk's progress, shown by ctest when the walk fails or runs out of time.
+note() { echo "$(basename "$0") [$SECONDS s]: $*"; }
 
 shot() { [[ -z $shots ]] || import -display "$DISPLAY" -window root "$shots/$1.png"; }
