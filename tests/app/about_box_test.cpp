@@ -156,7 +156,7 @@ protected:
     AboutBoxLongFolder() : AboutBox(std::string(90, 'q')) {}
 };
 
-TEST_F(AboutBoxLongFolder, ALongFolderWrapsToTwoLinesAndItsClickOpensItWithTheBoxStaying) {
+TEST_F(AboutBoxLongFolder, WrapsToTwoLinesAndItsClickOpensItWithTheBoxStaying) {
     start();
     std::size_t lineCount = 0;
     int lineHeight = 0, labelHeight = 0;

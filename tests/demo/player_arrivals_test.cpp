@@ -8,7 +8,7 @@ namespace {
 
 class PlayerArrivals : public PlayerTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(PlayerArrivals, TheMarkerTakesTheArrivingCodesColourAndFlashesOnce) {
+TEST_P(PlayerArrivals, MarkerTakesTheCodesColourAndFlashesOnce) {
     struct Case {
         const char* code;
         forms::Color colour;
@@ -88,7 +88,7 @@ TEST_P(PlayerArrivals, TypingShowsACharacterEveryHalfSecond) {
     }
 }
 
-TEST_P(PlayerArrivals, After0022And0026TypingThePointerGoesOnToTheHotSpot) {
+TEST_P(PlayerArrivals, After0022And0026TypingGoesOnToTheHotSpot) {
     writeTexts({"001ab"});
     for (const char* code : {"0022", "0026"}) {
         SCOPED_TRACE(code);
@@ -104,7 +104,7 @@ TEST_P(PlayerArrivals, After0022And0026TypingThePointerGoesOnToTheHotSpot) {
     }
 }
 
-TEST_P(PlayerArrivals, ABandGrowsFromTheWorkAreasCornerToBeyondThePointer) {
+TEST_P(PlayerArrivals, BandGrowsFromWorkAreaCornerPastPointer) {
     const int tpp = GetParam();
     const auto area = "05900" "0" "4400" "00200" "00200";  // centred on the pointer's start
     struct Case {
@@ -149,7 +149,7 @@ TEST_P(PlayerArrivals, ABandGrowsFromTheWorkAreasCornerToBeyondThePointer) {
     }
 }
 
-TEST_P(PlayerArrivals, APictureDragCarriesThePictureToItsSnapPoint) {
+TEST_P(PlayerArrivals, APictureDragCarriesItToItsSnapPoint) {
     const int tpp = GetParam();
     folder.writePicture("p00005", 40, 20);
     struct Case {
@@ -193,7 +193,7 @@ TEST_P(PlayerArrivals, AnXStepArrivesTwice) {
     EXPECT_EQ(y.PlayerStep, 2);
 }
 
-TEST_P(PlayerArrivals, AnArrivalAfterTheLastStepStartsTheEndAndStopsThePointer) {
+TEST_P(PlayerArrivals, ArrivalAfterLastStepStopsPointerAndEnds) {
     qz::frmYanShi& y = play({Rec("9999")}, GetParam());
     y.TargetX = y.PointerX;
     y.TargetY = y.PointerY;

@@ -167,7 +167,7 @@ TEST_P(PlayerEnd, AWindowUnloadedUnderThePlayerStaysUnloaded) {
     EXPECT_TRUE(sim().visible());
 }
 
-TEST_P(PlayerEnd, TheQuestionFinishesAndTheNextDemonstrationStartsAfresh) {
+TEST_P(PlayerEnd, TheQuestionFinishesAndTheNextStartsAfresh) {
     const std::vector<std::string> run1 = {atStart("0001"), farOff("0002"), Rec("9999")};
     qz::frmYanShi* first = &play(run1, GetParam());
     for (int ms = 0; ms < 4000 && player(); ms += 100) run(100);

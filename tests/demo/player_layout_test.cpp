@@ -216,7 +216,7 @@ TEST_P(PlayerLayout, TheStepsFileIsReadAgainAtEveryStep) {
 // A line for every 14 characters, 180 twips each; where the typeface drawn needs more room for
 // the lines it wraps to (the headless one's line is 1.25 em, 225 twips at 9 pt), as much as they
 // take, so that no line shows cut.
-TEST_P(PlayerLayout, TheQuestionLabelGrowsALineForEveryFourteenCharactersAndHoldsEveryLineWhole) {
+TEST_P(PlayerLayout, LabelGrowsALinePer14CharsKeepsLinesWhole) {
     struct Case {
         const char* name;
         std::string text;

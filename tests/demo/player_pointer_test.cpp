@@ -109,7 +109,7 @@ TEST_P(PlayerPointer, APassedOverLastLineWaitsForTheLearner) {
     }
 }
 
-TEST_P(PlayerPointer, TheArrowIsDrawnAtThePointerAndTheCursorPictureDuringDrags) {
+TEST_P(PlayerPointer, ArrowAtPointerAndCursorPictureInDrags) {
     const int tpp = GetParam();
     qz::frmYanShi& y = play({farOff("0001"), Rec("9999")}, tpp);
     run(150);
@@ -122,7 +122,7 @@ TEST_P(PlayerPointer, TheArrowIsDrawnAtThePointerAndTheCursorPictureDuringDrags)
     EXPECT_EQ(y.LPoinB(5).x2(), platform::clng(y.PointerX + 210 * s));
 }
 
-TEST_P(PlayerPointer, ADragShowsItsCursorFileAndAMissingOneKeepsThePicture) {
+TEST_P(PlayerPointer, ADragShowsItsCursorFileElseTheStandard) {
     folder.writePicture("cursor7", 32, 32);
     testsupport::writeFileBytes(folder.file("ico07.CUR"), testsupport::readFileBytes(folder.dataFile("cursor7.mxy")));
     testsupport::writeFileBytes(folder.file("ico00.CUR"), testsupport::readFileBytes(folder.dataFile("l62011.mxy")));

@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, PopupPathChoice,
 
 class PopupPathFault : public PopupPath {};
 
-TEST_P(PopupPathFault, FailsTheScriptNamingThePath) {
+TEST_P(PopupPathFault, FailsNamingThePath) {
     open();
     try {
         host.runUntilIdle();

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"txt.KeyDown 65", "txt.KeyPress 97", "txt.Change a", "txt.KeyUp 65"}, "a"},
         KeyCase{"no_focused_control", [](MainForm& f) { f.setActiveControl(nullptr); },
                 {"Main.KeyDown 65", "Main.KeyPress 97", "Main.KeyUp 65"}, ""},
-        KeyCase{"focused_box_hidden_since_and_no_other_takes_the_keys",
+        KeyCase{"focused_box_hidden_no_other_takes_keys",
                 [](MainForm& f) {
                     f.chk.setEnabled(false);
                     f.picTxt.setVisible(false);

@@ -116,17 +116,17 @@ TEST_P(LineBreaks, FollowTheChineseRules) {
 INSTANTIATE_TEST_SUITE_P(
     Labels, LineBreaks,
     ::testing::Values(
-        BreakCase{"comma_goes_with_the_character_before", "一二三，四五", 540, {"一二", "三，四", "五"}},
+        BreakCase{"comma_stays_with_char_before", "一二三，四五", 540, {"一二", "三，四", "五"}},
         BreakCase{"full_stop_and_closing_quote", "一二三。”四五", 540, {"一二", "三。”", "四五"}},
         BreakCase{"closing_bracket", "一二三）四", 540, {"一二", "三）四"}},
         BreakCase{"ellipsis", "一二三……", 540, {"一二", "三……"}},
-        BreakCase{"opening_quote_goes_with_what_follows", "一二“三四", 540, {"一二", "“三四"}},
+        BreakCase{"opening_quote_goes_with_next", "一二“三四", 540, {"一二", "“三四"}},
         BreakCase{"opening_title_mark", "一二《三》", 540, {"一二", "《三》"}},
         BreakCase{"latin_word_moves_whole", "画CIRCLE命令", 700, {"画", "CIRCLE", "命令"}},
-        BreakCase{"latin_word_beside_ideographs_fits", "画CIRCLE命令", 800, {"画CIRCLE", "命令"}},
+        BreakCase{"latin_word_and_ideographs_fit", "画CIRCLE命令", 800, {"画CIRCLE", "命令"}},
         BreakCase{"after_spaces", "AB CD EF", 450, {"AB CD", "EF"}},
-        BreakCase{"a_word_longer_than_the_line_is_cut", "ABCDEFGHIJ", 450, {"ABCDE", "FGHIJ"}},
-        BreakCase{"nothing_to_break_at_cuts_where_it_must", "《《《《《《", 540, {"《《《", "《《《"}}),
+        BreakCase{"word_longer_than_line_is_cut", "ABCDEFGHIJ", 450, {"ABCDE", "FGHIJ"}},
+        BreakCase{"no_break_point_cuts_at_the_edge", "《《《《《《", 540, {"《《《", "《《《"}}),
     testsupport::CaseName());
 
 }  // namespace

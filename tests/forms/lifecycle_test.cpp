@@ -124,7 +124,7 @@ struct LastWindowCase {
 
 class LastWindow : public FormsTest, public ::testing::WithParamInterface<LastWindowCase> {};
 
-TEST_P(LastWindow, EndsOnlyWhenAWindowManagerCloseLeavesNoWindowShown) {
+TEST_P(LastWindow, EndsOnWmCloseOfLast) {
     forms::FormSlot<MainForm> hiddenSlot{rt, [&] { return std::make_unique<MainForm>(rt, rec, "Hidden"); }};
     MainForm& hidden = hiddenSlot();
     hidden.tmr.setInterval(100);
@@ -152,15 +152,14 @@ TEST_P(LastWindow, EndsOnlyWhenAWindowManagerCloseLeavesNoWindowShown) {
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, LastWindow,
     ::testing::Values(
-        LastWindowCase{"the last window closed with another loaded unseen",
-                       [](LastWindowScene& s) { s.rt.postClose(s.main); }, true},
-        LastWindowCase{"a window closed with another still shown",
+        LastWindowCase{"closed with another unseen", [](LastWindowScene& s) { s.rt.postClose(s.main); }, true},
+        LastWindowCase{"closed with another shown",
                        [](LastWindowScene& s) {
                            s.dialog.show();
                            s.rt.postClose(s.main);
                        },
                        false},
-        LastWindowCase{"a close whose unload shows the next window",
+        LastWindowCase{"unload shows the next window",
                        [](LastWindowScene& s) {
                            s.main.onUnload = [&s](int&) { s.dialog.show(); };
                            s.rt.postClose(s.main);
@@ -173,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        false},
         // Hidden while one window hands over to the next: no close at all.
-        LastWindowCase{"the program hides its last window and shows the next later",
+        LastWindowCase{"hides last shows next later",
                        [](LastWindowScene& s) {
                            s.main.tmr2.setInterval(500);
                            s.main.on["tmr2.Timer"] = [&s] {
@@ -184,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                            s.main.hide();
                        },
                        false},
-        LastWindowCase{"a modal window closed whose caller then shows the next",
+        LastWindowCase{"modal closed caller shows next",
                        [](LastWindowScene& s) {
                            s.main.on["lbl.Click"] = [&s] {
                                s.main.hide();
@@ -195,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                            s.host.then([&s] { s.rt.postClose(s.dialog); });
                        },
                        false},
-        LastWindowCase{"a modal window closed whose caller shows nothing",
+        LastWindowCase{"modal closed caller shows none",
                        [](LastWindowScene& s) {
                            s.main.on["lbl.Click"] = [&s] {
                                s.main.hide();

@@ -51,7 +51,7 @@ struct OrderCase {
 
 class MenuArrayOrder : public ::testing::TestWithParam<OrderCase> {};
 
-TEST_P(MenuArrayOrder, ElementsTakeTheirPlaceInTheParentByIndex) {
+TEST_P(MenuArrayOrder, PlacedInParentByIndex) {
     ArrayUnderParent m;
     m.run(GetParam().ops);
     EXPECT_EQ(captionsOf(m.parent), GetParam().expected);
@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"design_time_element_only", "", {"first", "m0", "last"}},
         OrderCase{"loaded_in_order", "+1 +2 +3", {"first", "m0", "m1", "m2", "m3", "last"}},
         OrderCase{"loaded_out_of_order", "+3 +1 +2", {"first", "m0", "m1", "m2", "m3", "last"}},
-        OrderCase{"gap_below_goes_after_the_highest_loaded_below", "+1 +5 +3", {"first", "m0", "m1", "m3", "m5", "last"}},
-        OrderCase{"nothing_below_goes_before_the_lowest_above", "+4 -0 +2", {"first", "m2", "m4", "last"}},
-        OrderCase{"empty_array_appends_to_the_parent", "-0 +2", {"first", "last", "m2"}},
+        OrderCase{"gap_goes_after_highest_below", "+1 +5 +3", {"first", "m0", "m1", "m3", "m5", "last"}},
+        OrderCase{"none_below_goes_before_lowest", "+4 -0 +2", {"first", "m2", "m4", "last"}},
+        OrderCase{"empty_array_appends_to_parent", "-0 +2", {"first", "last", "m2"}},
         OrderCase{"unload_leaves_the_parent", "+1 +2 +3 -2 -0", {"first", "m1", "m3", "last"}},
         OrderCase{"reload_returns_to_its_place", "+1 +2 +3 -2 +2", {"first", "m0", "m1", "m2", "m3", "last"}},
-        OrderCase{"unloading_a_missing_element_changes_nothing", "-7", {"first", "m0", "last"}}),
+        OrderCase{"unload_of_missing_is_a_no_op", "-7", {"first", "m0", "last"}}),
     CaseName());
 
 TEST(MenuArrayParent, DestroyingTheArrayTakesItsElementsOutOfTheParent) {

@@ -23,7 +23,7 @@ struct ClickCase {
 
 class ClickOrder : public FormsTest, public ::testing::WithParamInterface<ClickCase> {};
 
-TEST_P(ClickOrder, EventsArriveInThePlatformsOrder) {
+TEST_P(ClickOrder, ArriveInPlatformOrder) {
     MainForm& f = shownMain();
     GetParam().script(host, f);
     host.runUntilIdle();
@@ -44,44 +44,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClickCase{"single", [](auto& h, auto& f) { h.click(f.lbl); }, kClick},
         ClickCase{"double", [](auto& h, auto& f) { h.doubleClick(f.lbl); }, kDouble},
-        ClickCase{"a third quick press starts afresh",
+        ClickCase{"third quick press starts afresh",
                   [](auto& h, auto& f) {
                       h.doubleClick(f.lbl);
                       h.click(f.lbl);
                   },
                   concat({kDouble, kClick})},
-        ClickCase{"four quick presses are two double clicks",
+        ClickCase{"four quick presses two doubles",
                   [](auto& h, auto& f) {
                       h.doubleClick(f.lbl);
                       h.doubleClick(f.lbl);
                   },
                   concat({kDouble, kDouble})},
-        ClickCase{"a slow second click is a click again",
+        ClickCase{"slow second click clicks again",
                   [](auto& h, auto& f) {
                       h.click(f.lbl);
                       h.pause(forms::Runtime::DoubleClickMs + 100);
                       h.click(f.lbl);
                   },
                   concat({kClick, kClick})},
-        ClickCase{"a second click far from the first is a click again",
+        ClickCase{"far second click clicks again",
                   [](auto& h, auto& f) {
                       h.clickAt(f.screenAt(400, 400));
                       h.clickAt(f.screenAt(1400, 400));
                   },
                   concat({kClick, kClick})},
-        ClickCase{"quick clicks on two controls are two clicks",
+        ClickCase{"quick clicks on two controls",
                   [](auto& h, auto& f) {
                       h.click(f.lbl);
                       h.click(f.lblBelow);
                   },
                   concat({kClick, {"lblBelow.MouseDown", "lblBelow.MouseUp", "lblBelow.Click"}})},
-        ClickCase{"right and middle buttons do not click",
+        ClickCase{"right and middle do not click",
                   [](auto& h, auto& f) {
                       h.click(f.lbl, Right);
                       h.click(f.lbl, Middle);
                   },
                   Names{"lbl.MouseDown", "lbl.MouseUp", "lbl.MouseDown", "lbl.MouseUp"}},
-        ClickCase{"a double click on the form itself",
+        ClickCase{"double click on the form",
                   [](auto& h, auto& f) {
                       forms::Point p = f.screenAt(5000, 4000);
                       h.clickAt(p);
@@ -287,7 +287,7 @@ struct HitCase {
 
 class HitTest : public FormsTest, public ::testing::WithParamInterface<HitCase> {};
 
-TEST_P(HitTest, FindsTheControlThatTakesTheMouse) {
+TEST_P(HitTest, FindsTheMouseTarget) {
     MainForm& f = shownMain();
     const HitCase& c = GetParam();
     forms::Point screen = f.screenAt(c.client.x, c.client.y);
@@ -427,7 +427,7 @@ TEST_F(FormsTest, BeginDragMovesTheFormWithThePointerUntilRelease) {
     EXPECT_EQ(rec.names(), (Names{"lbl.MouseDown", "lbl.MouseUp", "lbl.Click"}));
 }
 
-TEST_F(FormsTest, TheDragFollowsThePointerFromThePressAndIsOverWhenBeginDragReturns) {
+TEST_F(FormsTest, DragFollowsThePointerFromPressAndEndsWhenBeginDragReturns) {
     MainForm& f = shownMain();
     const int left0 = f.left(), top0 = f.top();
     std::vector<forms::Point> seenByHandler;

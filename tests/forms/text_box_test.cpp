@@ -81,7 +81,7 @@ struct EditCase {
 
 class TextBoxEditing : public FormsTest, public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(TextBoxEditing, KeysMoveTheCaretFromTheAnchor) {
+TEST_P(TextBoxEditing, KeysMoveCaret) {
     const EditCase& c = GetParam();
     MainForm& f = shownMain();
     f.txt.setFocus();
@@ -100,30 +100,28 @@ constexpr const char* kLines = "ab\r\ncde\r\nf";
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, TextBoxEditing,
     ::testing::Values(
-        EditCase{"shift_left_then_shift_right_undoes_it", "abcdef", false, 3, "S-Left S-Right", 3, 0, "abcdef"},
+        EditCase{"shift_left_then_right_undoes_it", "abcdef", false, 3, "S-Left S-Right", 3, 0, "abcdef"},
         EditCase{"extending_left_grows_leftwards", "abcdef", false, 3, "S-Left S-Left S-Left", 0, 3, "abcdef"},
         EditCase{"extending_back_across_the_anchor", "abcdef", false, 3, "S-Right S-Right S-Left S-Left S-Left", 2, 1,
                  "abcdef"},
-        EditCase{"left_collapses_a_leftward_selection_to_its_start", "abcdef", false, 3, "S-Left S-Left Left", 1, 0,
-                 "abcdef"},
-        EditCase{"right_collapses_a_leftward_selection_to_its_end", "abcdef", false, 3, "S-Left S-Left Right", 3, 0,
-                 "abcdef"},
-        EditCase{"typing_replaces_a_leftward_selection", "abcdef", false, 3, "S-Left S-Left 'X", 2, 0, "aXdef"},
+        EditCase{"left_collapses_leftward_to_start", "abcdef", false, 3, "S-Left S-Left Left", 1, 0, "abcdef"},
+        EditCase{"right_collapses_leftward_to_end", "abcdef", false, 3, "S-Left S-Left Right", 3, 0, "abcdef"},
+        EditCase{"typing_replaces_leftward_selection", "abcdef", false, 3, "S-Left S-Left 'X", 2, 0, "aXdef"},
         EditCase{"arrows_stop_at_the_ends", "ab", false, 1, "Left Left S-Right S-Right S-Right", 0, 2, "ab"},
         EditCase{"single_line_home", "abcdef", false, 3, "Home", 0, 0, "abcdef"},
-        EditCase{"single_line_shift_end_then_shift_home", "abcdef", false, 3, "S-End S-Home", 0, 3, "abcdef"},
-        EditCase{"home_goes_to_the_start_of_the_line", kLines, true, 5, "Home", 4, 0, kLines},
+        EditCase{"single_line_shift_end_shift_home", "abcdef", false, 3, "S-End S-Home", 0, 3, "abcdef"},
+        EditCase{"home_goes_to_the_line_start", kLines, true, 5, "Home", 4, 0, kLines},
         EditCase{"end_stops_before_the_line_break", kLines, true, 5, "End", 7, 0, kLines},
         EditCase{"shift_home_from_the_anchor", kLines, true, 5, "S-Home", 4, 1, kLines},
-        EditCase{"shift_end_then_shift_home_crosses_the_anchor", kLines, true, 5, "S-End S-Home", 4, 1, kLines},
-        EditCase{"ctrl_home_and_ctrl_end_take_the_whole_text", kLines, true, 5, "C-Home", 0, 0, kLines},
+        EditCase{"shift_end_shift_home_cross_anchor", kLines, true, 5, "S-End S-Home", 4, 1, kLines},
+        EditCase{"ctrl_home_ctrl_end_whole_text", kLines, true, 5, "C-Home", 0, 0, kLines},
         EditCase{"ctrl_end", kLines, true, 5, "C-End", 10, 0, kLines},
         EditCase{"ctrl_shift_end", kLines, true, 5, "C-S-End", 5, 5, kLines},
         EditCase{"end_on_the_last_line", kLines, true, 9, "Home End", 10, 0, kLines},
         EditCase{"home_on_an_empty_line", "a\r\n\r\nb", true, 3, "Right Home", 5, 0, "a\r\n\r\nb"},
         EditCase{"a_line_break_is_one_step", kLines, true, 4, "Left 'X Right Right", 6, 0, "abX\r\ncde\r\nf"},
         EditCase{"delete_takes_the_whole_line_break", kLines, true, 2, "Del", 2, 0, "abcde\r\nf"},
-        EditCase{"backspace_takes_the_whole_line_break", kLines, true, 4, "Back", 2, 0, "abcde\r\nf"}),
+        EditCase{"backspace_takes_whole_line_break", kLines, true, 4, "Back", 2, 0, "abcde\r\nf"}),
     CaseName());
 
 TEST_F(FormsTest, SelLengthExtendsFromSelStartWhateverTheCaret) {
@@ -157,7 +155,7 @@ struct ClickCase {
 
 class TextBoxClick : public FormsTest, public ::testing::WithParamInterface<ClickCase> {};
 
-TEST_P(TextBoxClick, PlacesTheCaretAtTheNearestBoundary) {
+TEST_P(TextBoxClick, PicksNearestBoundary) {
     const ClickCase& c = GetParam();
     MainForm& f = shownMain();
     f.chk.setVisible(false);
@@ -184,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 20 characters with the caret at the end scroll the text 405 twips left.
         ClickCase{"scrolled_single_line", "abcdefghijklmnopqrst", false, 0, 20, {45 + 100, 100}, 6},
         ClickCase{"second_line", "ab\r\ncdef\r\ng", true, 0, 0, {45 + 270 + 10, 45 + 225 + 100}, 7},
-        ClickCase{"right_of_a_line_stops_before_its_break", "ab\r\ncdef\r\ng", true, 0, 0, {1200, 45 + 100}, 2},
+        ClickCase{"right_of_line_stops_before_break", "ab\r\ncdef\r\ng", true, 0, 0, {1200, 45 + 100}, 2},
         ClickCase{"below_the_last_line", "ab\r\ncdef\r\ng", true, 0, 0, {1200, 45 + 3 * 225 + 100}, 11},
-        ClickCase{"right_of_a_wrapped_line_stays_on_it", "aaaa bbbb cccc dddd", true, 0, 0, {1400, 100}, 14},
+        ClickCase{"right_of_a_wrapped_line_stays", "aaaa bbbb cccc dddd", true, 0, 0, {1400, 100}, 14},
         ClickCase{"wrapped_continuation", "aaaa bbbb cccc dddd", true, 0, 0, {45 + 180 + 10, 45 + 225 + 100}, 17},
         ClickCase{"right_aligned", "ab", true, 1, 0, {1275 + 95, 100}, 1},
         ClickCase{"centred", "ab", true, 2, 0, {45 + 615 + 10, 100}, 0}),
@@ -249,7 +247,7 @@ std::function<void(MainForm&)> sel(int start, int length) {
 
 class TextBoxEditor : public FormsTest, public ::testing::WithParamInterface<EditorCase> {};
 
-TEST_P(TextBoxEditor, DoesWhatTheEditControlDoes) {
+TEST_P(TextBoxEditor, ActsAsEditControl) {
     const EditorCase& c = GetParam();
     MainForm& f = shownMain();
     f.txt.setFocus();
@@ -275,32 +273,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ctrl+A's character 1 is typed into nothing.
         EditorCase{"ctrl_a_selects_all", "ab cd", sel(1, 0), "", "C-A", "ab cd", 0, 5, "", 0},
-        EditorCase{"typing_after_ctrl_a_replaces_the_text", "图层1", sel(3, 0), "", "C-A 'W 'A 'L 'L", "WALL", 4, 0, "",
+        EditorCase{"typing_after_ctrl_a_replaces_all", "图层1", sel(3, 0), "", "C-A 'W 'A 'L 'L", "WALL", 4, 0, "",
                    4},
         EditorCase{"double_click_selects_a_latin_word", "ab cd12,e", sel(0, 0), "", "dbl:4", "ab cd12,e", 3, 4, "", 0},
-        EditorCase{"double_click_selects_a_run_of_chinese", "打开，图层abc", sel(0, 0), "", "dbl:4", "打开，图层abc", 3, 2,
+        EditorCase{"double_click_selects_chinese_run", "打开，图层abc", sel(0, 0), "", "dbl:4", "打开，图层abc", 3, 2,
                    "", 0},
-        EditorCase{"double_click_on_a_mark_selects_it", "ab,,cd", sel(0, 0), "", "dbl:2", "ab,,cd", 2, 1, "", 0},
-        EditorCase{"drag_selects_from_the_press_to_the_pointer", "abcdef", sel(0, 0), "", "drag:1-4", "abcdef", 1, 3, "",
-                   0},
+        EditorCase{"double_click_selects_a_mark", "ab,,cd", sel(0, 0), "", "dbl:2", "ab,,cd", 2, 1, "", 0},
+        EditorCase{"drag_selects_press_to_pointer", "abcdef", sel(0, 0), "", "drag:1-4", "abcdef", 1, 3, "", 0},
         // Shift+Left moves the caret, which stays where the pointer was released.
-        EditorCase{"drag_leftwards_leaves_the_caret_at_the_pointer", "abcdef", sel(0, 0), "", "drag:5-2 S-Left",
-                   "abcdef", 1, 4, "", 0},
-        EditorCase{"drag_out_of_the_box_selects_to_the_end", "abcdef", sel(0, 0), "", "drag:2-99", "abcdef", 2, 4, "", 0},
+        EditorCase{"leftward_drag_caret_at_pointer", "abcdef", sel(0, 0), "", "drag:5-2 S-Left", "abcdef", 1, 4, "", 0},
+        EditorCase{"drag_out_of_box_selects_to_end", "abcdef", sel(0, 0), "", "drag:2-99", "abcdef", 2, 4, "", 0},
         EditorCase{"copy_and_paste_into_another_box", "hello world", sel(6, 5), "x", "C-C other C-V", "hello world", 6, 5,
                    "world", 0, "world"},
-        EditorCase{"ctrl_insert_copies_and_shift_insert_pastes", "hello world", sel(0, 5), "x", "C-Ins other S-Ins",
+        EditorCase{"ctrl_ins_copies_shift_ins_pastes", "hello world", sel(0, 5), "x", "C-Ins other S-Ins",
                    "hello world", 0, 5, "hello", 0, "hello"},
         EditorCase{"ctrl_x_cuts", "abcdef", sel(1, 2), "x", "C-X", "adef", 1, 0, "bc", 1},
         EditorCase{"shift_delete_cuts", "abcdef", sel(1, 2), "x", "S-Del", "adef", 1, 0, "bc", 1},
-        EditorCase{"cut_and_copy_without_a_selection_keep_the_clipboard", "abc", sel(1, 0), "keep", "C-X S-Del C-C",
+        EditorCase{"no_selection_keeps_the_clipboard", "abc", sel(1, 0), "keep", "C-X S-Del C-C",
                    "abc", 1, 0, "keep", 0},
         EditorCase{"paste_replaces_the_selection", "abcdef", sel(1, 2), "XYZ", "C-V", "aXYZdef", 4, 0, "XYZ", 1},
-        EditorCase{"undo_takes_back_what_was_typed_in_one_go", "ab", sel(2, 0), "", "'x 'y 'z C-Z", "ab", 2, 0, "", 4},
+        EditorCase{"undo_takes_back_typing_in_one_go", "ab", sel(2, 0), "", "'x 'y 'z C-Z", "ab", 2, 0, "", 4},
         EditorCase{"undo_again_redoes", "ab", sel(2, 0), "", "'x 'y 'z C-Z C-Z", "abxyz", 5, 0, "", 5},
-        EditorCase{"undo_brings_back_the_replaced_selection", "图层1", sel(3, 0), "", "C-A 'W 'A C-Z", "图层1", 0, 3, "",
+        EditorCase{"undo_restores_replaced_selection", "图层1", sel(3, 0), "", "C-A 'W 'A C-Z", "图层1", 0, 3, "",
                    3},
-        EditorCase{"typing_after_a_caret_move_is_a_new_edit", "ab", sel(2, 0), "", "'x Left 'y C-Z", "abx", 2, 0, "", 3},
+        EditorCase{"caret_move_starts_a_new_edit", "ab", sel(2, 0), "", "'x Left 'y C-Z", "abx", 2, 0, "", 3},
         EditorCase{"undo_of_a_cut", "abc", sel(0, 1), "", "C-X C-Z", "abc", 0, 1, "a", 2},
         EditorCase{"undo_of_a_paste", "abc", sel(3, 0), "de", "C-V C-Z", "abc", 3, 0, "de", 2},
         EditorCase{"nothing_to_undo", "ab", sel(1, 0), "", "C-Z", "ab", 1, 0, "", 0},
@@ -315,16 +311,16 @@ INSTANTIATE_TEST_SUITE_P(
                        f.txt.setSelStart(3);
                    },
                    "12345", "C-V", "abc12", 5, 0, "12345", 1},
-        EditorCase{"paste_into_a_full_box_changes_nothing", "abc", [](MainForm& f) {
+        EditorCase{"paste_into_full_box_does_nothing", "abc", [](MainForm& f) {
                        f.txt.setMaxLength(3);
                        f.txt.setSelStart(3);
                    },
                    "1", "C-V S-Ins", "abc", 3, 0, "1", 0},
-        EditorCase{"single_line_paste_drops_line_breaks_and_control_characters", "", sel(0, 0), "ab\ncd\r\ne\tf\x01",
+        EditorCase{"single_line_paste_drops_controls", "", sel(0, 0), "ab\ncd\r\ne\tf\x01",
                    "C-V", "abcdef", 6, 0, "ab\ncd\r\ne\tf\x01", 1},
-        EditorCase{"multi_line_paste_keeps_its_lines_as_cr_lf", "", [](MainForm& f) { f.txt.setMultiLine(true); },
+        EditorCase{"multi_line_paste_lines_as_cr_lf", "", [](MainForm& f) { f.txt.setMultiLine(true); },
                    "ab\ncd\r\nef\r", "C-V", "ab\r\ncd\r\nef\r\n", 12, 0, "ab\ncd\r\nef\r", 1},
-        EditorCase{"max_length_never_splits_a_line_break", "", [](MainForm& f) {
+        EditorCase{"max_length_never_splits_cr_lf", "", [](MainForm& f) {
                        f.txt.setMultiLine(true);
                        f.txt.setMaxLength(3);
                    },
@@ -338,18 +334,18 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"locked_box_selects_and_copies", "ab cd", locked, "", "dbl:3 C-C", "ab cd", 3, 2, "cd", 0},
         EditorCase{"locked_box_never_changes", "abc", locked, "x",
                    "C-A C-X S-Del 'y Back Del C-V S-Ins C-Z", "abc", 0, 3, "x", 0},
-        EditorCase{"a_box_locked_since_its_edit_keeps_it", "ab", [](MainForm& f) {
+        EditorCase{"locked_since_edit_keeps_it", "ab", [](MainForm& f) {
                        f.txt.setSelStart(2);
                        f.onTxtKeyPress = [&f](int&) { f.txt.setLocked(f.txt.text() == "abx"); };
                    },
                    "", "'x C-Z", "abx", 3, 0, "", 1},
         // A handler that swallows a key swallows what the box does with it.
-        EditorCase{"key_press_zeroed_swallows_ctrl_v", "ab", [](MainForm& f) {
+        EditorCase{"keypress_zeroed_swallows_ctrl_v", "ab", [](MainForm& f) {
                        f.txt.setSelStart(2);
                        f.onTxtKeyPress = [](int& a) { if (a == 22) a = 0; };
                    },
                    "x", "C-V", "ab", 2, 0, "x", 0},
-        EditorCase{"key_down_zeroed_swallows_shift_insert", "ab", [](MainForm& f) {
+        EditorCase{"keydown_zeroed_swallows_shift_ins", "ab", [](MainForm& f) {
                        f.txt.setSelStart(2);
                        f.txt.KeyDown = [](int& k, int) { k = 0; };
                    },

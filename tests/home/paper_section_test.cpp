@@ -226,7 +226,7 @@ struct OpenCase {
 
 class PaperTabOnEntry : public PaperRun, public ::testing::TestWithParam<OpenCase> {};
 
-TEST_P(PaperTabOnEntry, FollowsTheScoresOfTheFirstTab) {
+TEST_P(PaperTabOnEntry, FollowsFirstTabScores) {
     const OpenCase& c = GetParam();
     writeHistory(c.history);
     qz::FrmFengmian& home = start();

@@ -70,7 +70,7 @@ struct PracticeCase {
 
 class ReviewPractice : public Review, public ::testing::TestWithParam<std::tuple<int, PracticeCase>> {};
 
-TEST_P(ReviewPractice, StartsTheChosenEntries) {
+TEST_P(ReviewPractice, StartsChosenEntries) {
     const auto& [p, c] = GetParam();
     const qz::review::Pair& t = pair(p);
     seed(p, c.list, c.flags);

@@ -132,7 +132,7 @@ TEST_F(UpdateWindow, AnAcceptedUpdateReplacesTheListedFilesAndEnds) {
     EXPECT_TRUE(programStarts().empty());
 }
 
-TEST_F(UpdateWindow, TheProgramFileGoesBesideTheProgramAndTheUpdaterStartsOnlyWhenItCame) {
+TEST_F(UpdateWindow, ProgramFileGoesBesideTheProgramAndUpdaterStartsOnlyIfItCame) {
     struct Case {
         std::string stamp;
         bool fetched;

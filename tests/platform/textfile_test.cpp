@@ -51,7 +51,7 @@ TEST_F(TextFile, SplitsOnEveryLineEnd) {
     for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
-TEST_F(TextFile, ForEachRawLineSplitsAsReadLinesAcrossReadBlocksAndStopsWhenAsked) {
+TEST_F(TextFile, ForEachRawLineSplitsAsReadLinesAcrossBlocksAndStopsWhenAsked) {
     const auto path = dir.file("big.txt");
     // Both CR LFs straddle two 64 KiB reads; the last line stays as stored.
     std::string text = std::string(65535, 'a') + "\r\nb" + std::string(65533, 'c') + "\r\n\xB6\xFE";

@@ -380,7 +380,7 @@ void expectLayouts(const Layouts& got, const Layouts& want) {
 // The group's order and names come out the same whichever way the release answers them.
 class Fcitx5Releases : public InputMethodsTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Fcitx5Releases, ListTheCurrentGroupInOrderWithKeyboardsPlainAndTheRestNamed) {
+TEST_P(Fcitx5Releases, ListTheGroupInOrderKeyboardsPlain) {
     fcitx(sampleGroup(), GetParam());
     auto im = backend();
     expectLayouts(im.list(), kSampleListed);

@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(DemonstrationRequest, APracticeEndedDuringTheWaitLeavesTheNextOneTakingInput) {
+TEST_F(DemonstrationRequest, PracticeEndedDuringTheWaitLeavesTheNextTakingInput) {
     start();
     launchUnitZero();
     host().click(panel().CmdGN(7));

@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(DemonstrationRoad, EveryQuestionOfEverySampleUnitIsDemonstratedAndThePracticeGoesOnWhereItWas) {
+TEST_F(DemonstrationRoad, EverySampleQuestionIsDemonstratedAndPracticeResumes) {
     start();
     int demonstrated = 0;
     for (int unit = 0; unit < 12; ++unit) {

@@ -655,7 +655,7 @@ TEST_F(ExamRoad, TheTipsDialogShowsTheAnswerAndThePaperGoesOnAsPractice) {
 // After a practice question was shown the picture window stays loaded, hidden. The learner then
 // closes the login, or the score report, through the window manager: nothing of the program is
 // left on screen, so it ends with its hidden windows, the report's records written before.
-TEST_F(ExamRoad, ClosingTheLoginOrTheScoreReportEndsTheProgramWithItsHiddenWindows) {
+TEST_F(ExamRoad, ClosingTheLoginOrScoreReportEndsTheProgramWithItsHiddenWindows) {
     for (const bool atReport : {false, true}) {
         SCOPED_TRACE(atReport ? "the score report" : "the login");
         run();

@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(PracticeRoad, EveryQuestionOfUnitZeroIsCompletedByTheActionsItsStepsExpect) {
+TEST_F(PracticeRoad, EveryUnitZeroQuestionIsCompletedByTheActionsItsStepsExpect) {
     launch(37);
     ASSERT_EQ(g().ListMode, 20);
     const int count = g().QuestionCount;

@@ -50,7 +50,7 @@ protected:
     bool done = false;  // the script's last stage was reached
 };
 
-TEST_F(Countdown, EachTickShowsTheMinutesBeforeItAndTheBarFillsToFortyNineFiftieths) {
+TEST_F(Countdown, EachTickShowsTheMinutesBeforeItAndTheBarFillsTo49Fiftieths) {
     qz::FrmTm& f = startExam();
     ASSERT_EQ(f.PTime.width(), 2055);
     struct Seen {
@@ -168,7 +168,7 @@ TEST_F(Countdown, ATimeOutWithADialogOpenIsShownAndThatDialogDecidesAlone) {
     }
 }
 
-TEST_F(Countdown, TheTimeOutWaitsForADemonstrationOrAnotherWindowsHandlerAndComesOnceAfter) {
+TEST_F(Countdown, TimeOutWaitsForADemonstrationOrOtherHandlerAndComesOnceAfter) {
     enum Holder { Demonstration, MessageBox, WaitInAHandler };
     for (Holder holder : {Demonstration, MessageBox, WaitInAHandler}) {
         SCOPED_TRACE(holder);

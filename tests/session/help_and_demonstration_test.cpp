@@ -12,7 +12,7 @@ namespace {
 
 using HelpAndDemonstration = HelpSession;
 
-TEST_F(HelpAndDemonstration, GuidedHelpShowsTheStepsHintsAtOnceUntilTheNextQuestion) {
+TEST_F(HelpAndDemonstration, GuidedHelpShowsTheHintsAtOnceUntilTheNextQuestion) {
     session();
     qz::FrmTm& f = panel();
     EXPECT_TRUE(noHints());
@@ -44,7 +44,7 @@ TEST_F(HelpAndDemonstration, GuidedHelpShowsTheStepsHintsAtOnceUntilTheNextQuest
     EXPECT_TRUE(h->reports().empty());
 }
 
-TEST_F(HelpAndDemonstration, TheDemonstrationStartsOnTheSecondTickWithTheQuestionReadAgain) {
+TEST_F(HelpAndDemonstration, DemonstrationStartsOnSecondTickWithQuestionReread) {
     session();
     qz::FrmTm& f = panel();
     g().ResumeStep[1] = 2;
@@ -107,7 +107,7 @@ TEST_F(HelpAndDemonstration, TheDemonstrationStartsOnTheSecondTickWithTheQuestio
     EXPECT_TRUE(h->reports().empty());
 }
 
-TEST_F(HelpAndDemonstration, APictureQuestionKeepsItsPictureAndButtonDuringTheWait) {
+TEST_F(HelpAndDemonstration, APictureQuestionKeepsPictureAndButtonDuringTheWait) {
     session(2);
     qz::FrmTm& f = panel();
     // Another picture in the window, as a file changed under the session would leave it.
@@ -134,7 +134,7 @@ TEST_F(HelpAndDemonstration, APictureQuestionKeepsItsPictureAndButtonDuringTheWa
 
 // The player reads the panel's text, so the line must be the current question's whenever the
 // file allows it, and never an empty one because the file failed.
-TEST_F(HelpAndDemonstration, TheQuestionIsReadAgainAndAFileThatFailsKeepsThePreviousLine) {
+TEST_F(HelpAndDemonstration, QuestionIsRereadAndAFailedFileKeepsThePreviousLine) {
     struct Case {
         const char* what;
         std::function<void(HelpAndDemonstration&)> change;

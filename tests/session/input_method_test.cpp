@@ -119,7 +119,7 @@ TEST_F(InputMethod, WithTheServiceOffTheIndicatorOpensNothing) {
     EXPECT_EQ(g().ChosenKeyboardLayout, "");
 }
 
-TEST_F(InputMethod, AChoiceBringsTheCommandLineBackAndSwitchesOnceWhenItTakesTheFocus) {
+TEST_F(InputMethod, AChoiceBringsTheCommandLineBackAndSwitchesOnceOnFocus) {
     for (const bool boxShown : {true, false}) {
         SCOPED_TRACE(boxShown);
         open({{"us", ""}, {"pinyin", "拼音"}});

@@ -64,7 +64,7 @@ TEST(Favourites, AddingListsEachMarkedCodeOnceWithAnF) {
     EXPECT_EQ(fav.reviewed.text(), "TF");
 }
 
-TEST(Favourites, RemovingTakesOneOccurrenceAndItsFlagUnlessAnotherEntryIsMarked) {
+TEST(Favourites, RemovingTakesOneOccurrenceAndItsFlagUnlessAnotherIsMarked) {
     // The flags follow their codes as the list shrinks.
     ReviewedList a{{"0001", "0002", "0003"}, FlagLine("TFT")};
     qz::removeUnmarked(a, {{"0001", false, false}, {"0003", false, false}});

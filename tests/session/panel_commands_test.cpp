@@ -35,7 +35,7 @@ public:
     }
 };
 
-TEST_F(PanelCommands, PreviousAndNextStopAtTheEndsAndResumeWhereTheQuestionWasLeft) {
+TEST_F(PanelCommands, PreviousAndNextStopAtEndsAndResumeWhereItWasLeft) {
     questions(3);
     start(3, 2);
     qz::FrmTm& f = shown();

@@ -59,7 +59,7 @@ TEST_F(PanelWindow, UnloadIsRefusedUntilTheSessionAllowsIt) {
 
 // While the panel holds a session, only the panel ends it: the window manager's close of the
 // simulated window is refused, and the window stays as it was. The code's unload still goes.
-TEST_F(PanelWindow, TheSimulatedWindowRefusesTheWindowManagersCloseDuringASession) {
+TEST_F(PanelWindow, SimulatedWindowRefusesTheWindowManagersCloseInASession) {
     struct Case {
         const char* name;
         int listMode, interactionMode;
@@ -97,7 +97,7 @@ TEST_F(PanelWindow, TheSimulatedWindowRefusesTheWindowManagersCloseDuringASessio
     EXPECT_EQ(h->p().loadedFrmMain(), nullptr);
 }
 
-TEST_F(PanelWindow, TitleStripDragsWithTheLeftButtonAndAlwaysGivesTheKeyboardBack) {
+TEST_F(PanelWindow, TitleStripDragsWithLeftButtonAndAlwaysGivesKeyboardBack) {
     qz::FrmTm& f = open();
     const forms::Point from = HeadlessHost::centreOf(f.lblMove);
     const int left = f.left(), top = f.top();
@@ -115,7 +115,7 @@ TEST_F(PanelWindow, TitleStripDragsWithTheLeftButtonAndAlwaysGivesTheKeyboardBac
     EXPECT_TRUE(mainBack());
 }
 
-TEST_F(PanelWindow, MinimiseDocksTheSmallPanelBottomLeftAndRestoreDocksBottomRight) {
+TEST_F(PanelWindow, MinimiseDocksTheSmallPanelBottomLeftRestoreBottomRight) {
     testsupport::writePng(folder.file("FrmZXH.png"), 54, 58);  // the small panel's face, beside the program
     for (int tpp : {15, 20}) {
         SCOPED_TRACE(tpp);

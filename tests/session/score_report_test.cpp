@@ -284,7 +284,7 @@ TEST_F(HandIn, AReplaceFailingAnywhereRecordsNothing) {
 // fault, so that they run side by side.
 class HandInCut : public HandIn, public testing::WithParamInterface<std::tuple<bool, testsupport::CallFault>> {};
 
-TEST_P(HandInCut, RecordsTheExamWhollyOrNotAtAllAfterTheNextLaunch) {
+TEST_P(HandInCut, RecordsWhollyOrNotAtAllAfterTheNextLaunch) {
     const auto [held, fault] = GetParam();
     const Exam& old = held ? heldBefore : before;
     const Exam& recordedExam = held ? heldAfter : after;

@@ -25,7 +25,7 @@ forms::Point offset(forms::Point p, int dx, int dy) { return {p.x + dx, p.y + dy
 
 class Drags : public SimWindow, public ::testing::WithParamInterface<simtest::StepCase> {};
 
-TEST_P(Drags, CompleteExactlyTheExpectedSteps) {
+TEST_P(Drags, CompleteTheRightSteps) {
     folder.writePicture("100005", 20, 10);
     runStepCase(GetParam());
     EXPECT_FALSE(m().Shape6.visible());
@@ -92,7 +92,7 @@ const simtest::StepCase dragCases[] = {
     // The drop completes 8001; the next step's picture, laid out at its target, passes too.
     {"OneReleaseCompletesTwoPictureSteps", {picture("8001", 2000, 3000), picture("8002", 2000, 3000)},
      [](auto& host, auto& w) { host.click(w.Image5); }, 3},
-    {"BothButtonsDoNotMoveThePictureButTheirReleaseCounts", {picture("8001", 2000, 3000)},
+    {"BothButtonsDoNotDragButReleaseCounts", {picture("8001", 2000, 3000)},
      [](auto& host, auto& w) {
          host.press(w.Image5, Left);
          host.press(w.Image5, Right);
@@ -176,7 +176,7 @@ struct TypingCase {
 
 class Typing : public SimWindow, public ::testing::WithParamInterface<TypingCase> {};
 
-TEST_P(Typing, CompleteExactlyTheExpectedSteps) {
+TEST_P(Typing, CompleteTheRightSteps) {
     const TypingCase& c = GetParam();
     writeTexts({"001" + c.answer});
     start({Rec(c.code).box(100, 100, 3000, 300).put(109, "001"), Rec("9999")});
@@ -220,7 +220,7 @@ const TypingCase typingCases[] = {
          host.keyUp(13);
      },
      2, nullptr},
-    {"ConfirmedByEnterDropsFullWidthPunctuation", "0001", "line",
+    {"ConfirmedByEnterDropsFullWidthMarks", "0001", "line",
      [](auto& host) { host.type("line；"); enter(host); }, 2, nullptr},
     {"ConfirmedAnswerWithAnInnerSpace", "0001", "new file",
      [](auto& host) { host.type("new file"); enter(host); }, 2, nullptr},

@@ -17,7 +17,7 @@ using simtest::StepCase;
 
 class Matchers : public SimWindow, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(Matchers, CompleteExactlyTheExpectedSteps) { runStepCase(GetParam()); }
+TEST_P(Matchers, CompleteTheRightSteps) { runStepCase(GetParam()); }
 
 void key(headless::HeadlessHost& host, int k, int shift = 0) { host.key(k, shift); }
 

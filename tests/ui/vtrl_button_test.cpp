@@ -114,7 +114,7 @@ struct CaseName {
     template <class P>
     std::string operator()(const ::testing::TestParamInfo<P>& p) const {
         return testsupport::caseName(std::string(std::get<0>(p.param).what) +
-                                     (std::get<1>(p.param) ? "_OnTheCaption" : "_OnThePicture"));
+                                     (std::get<1>(p.param) ? "_OnCaption" : "_OnPicture"));
     }
 };
 
@@ -134,7 +134,7 @@ class StateTable : public ButtonTest, public ::testing::WithParamInterface<std::
 
 // Each case runs on the captioned button (the pointer lands on the caption, which passes the
 // mouse on) and on the plain one (the pointer lands on the picture).
-TEST_P(StateTable, FrameCaptionAndClicks) {
+TEST_P(StateTable, FrameCaptionClicks) {
     const auto& [c, onCaption] = GetParam();
     ButtonForm& f = make();
     vtrlButton& b = onCaption ? f.btn : f.plain;
@@ -175,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                           h.moveTo(f.inside(b, W - 30, H - 30));
                       },
                       2, Cap::Pressed, 0},
-            StateCase{"moves outside while pressed",
+            StateCase{"moves out while pressed",
                       [](Script& h, ButtonForm& f, vtrlButton& b) {
                           h.press(b);
                           h.moveTo(f.outside());
                       },
                       2, Cap::Pressed, 0},
-            StateCase{"tick after leaving while pressed",
+            StateCase{"tick after leaving held",
                       [](Script& h, ButtonForm& f, vtrlButton& b) {
                           h.press(b);
                           h.moveTo(f.outside());
@@ -195,13 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                           h.pause(150);
                       },
                       0, Cap::Centred, 0},
-            StateCase{"ticks while over keep hover",
+            StateCase{"ticks over keep hover",
                       [](Script& h, ButtonForm&, vtrlButton& b) {
                           h.moveTo(b);
                           h.pause(750);
                       },
                       1, Cap::Centred, 0},
-            StateCase{"ticks while over keep pressed",
+            StateCase{"ticks over keep pressed",
                       [](Script& h, ButtonForm&, vtrlButton& b) {
                           h.press(b);
                           h.pause(750);
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                           h.release(Script::centreOf(b));
                       },
                       0, Cap::Centred, 1},
-            StateCase{"release after coming back over",
+            StateCase{"release when back over",
                       [](Script& h, ButtonForm& f, vtrlButton& b) {
                           h.press(b);
                           h.moveTo(f.outside());
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                           h.then([&b] { b.setEnabled(false); });
                       },
                       3, Cap::Pressed, 0},
-            StateCase{"enabled again after pressed and disabled",
+            StateCase{"re enabled while pressed",
                       [](Script& h, ButtonForm&, vtrlButton& b) {
                           h.press(b);
                           h.then([&b] { b.setEnabled(false); });
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- edge cases of the pointer ----
 
-TEST_F(ButtonTest, ReleaseOutsideStillClicksAndTheFrameIsNormalFromTheFirstTickAfterLeaving) {
+TEST_F(ButtonTest, ReleaseOutsideStillClicksAndFrameIsNormalFromFirstTickOut) {
     ButtonForm& f = make();
     host.press(f.btn);
     host.moveTo(f.outside());  // the pressed button still gets this move: its poll restarts
@@ -444,7 +444,7 @@ struct CaptionCase {
 class CaptionPlacement : public ButtonTest, public ::testing::WithParamInterface<CaptionCase> {};
 
 // At 宋体 9 pt a Latin character is 90 twips wide and a line 225 high.
-TEST_P(CaptionPlacement, CentredOnTheFifteenTwipGrid) {
+TEST_P(CaptionPlacement, CentredOnTwipGrid) {
     const CaptionCase& c = GetParam();
     ButtonForm& f = make();
     f.btn.move(600, 600, c.width, c.height);
@@ -467,12 +467,11 @@ INSTANTIATE_TEST_SUITE_P(
         // -20 is not on the grid: toward zero, not down.
         CaptionCase{"wider rounds toward zero", 1310, H, std::string(15, 'W'), -15, 105},
         // -14.5 goes to -14 (even), not to -15.
-        CaptionCase{"wider by an odd amount halves to even toward zero", 1321, H, std::string(15, 'W'), 0, 105},
+        CaptionCase{"wider odd even toward zero", 1321, H, std::string(15, 'W'), 0, 105},
         // -29.5 goes to -30 (even) before the grid, not to -29.
-        CaptionCase{"wider by an odd amount halves to even away from zero", 1291, H, std::string(15, 'W'), -30,
-                    105},
+        CaptionCase{"wider odd even away from zero", 1291, H, std::string(15, 'W'), -30, 105},
         // 14.5 goes to 14 (even), not to 15.
-        CaptionCase{"narrower by an odd amount halves to even", 1379, H, std::string(15, 'W'), 0, 105},
+        CaptionCase{"narrower odd halves to even", 1379, H, std::string(15, 'W'), 0, 105},
         CaptionCase{"height halves to even", W, 284, "OK", 585, 30},
         CaptionCase{"taller than the button", W, 150, "OK", 585, -30},
         CaptionCase{"empty", W, H, "", 675, 105}),
