@@ -15,24 +15,8 @@ shots=${2:-}
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 
-visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
-shown() { visible_windows | grep -qx "$1"; }
 # The player: a visible window of the simulated window's size that is not the simulated window.
-find_player() {
-    local w width height
-    for _ in $(seq 40); do
-        for w in $(visible_windows); do
-            [[ $w == "$main" ]] && continue
-            read -r _ _ width height <<<"$(geometry "$w")"
-            if ((${width:-0} == 800 && ${height:-0} == 600)); then
-                echo "$w"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
+find_player() { size=800x600 other_window "$main"; }
 # Both session windows shown again within a second.
 session_back() {
     for _ in $(seq 10); do
@@ -151,15 +135,7 @@ read -r tx ty _ _ <<<"$(geometry "$tips")"
     fail "the tips dialog is not centred ($tx $ty)"
 shot demo-tips
 click_at $((tx + (2520 + 960) / 15)) $((ty + (4440 + 225) / 15))  # 我想立即看答案
-box=
-for _ in $(seq 50); do
-    for w in $(visible_windows); do
-        [[ $w == "$tips" || $w == "$main" || $w == "$panel" ]] || box=$w
-    done
-    [[ -n $box ]] && break
-    sleep 0.2
-done
-[[ -n $box ]] || fail "no question before the answer"
+box=$(other_window "$tips" "$main" "$panel") || fail "no question before the answer"
 read -r bx by bw bh <<<"$(geometry "$box")"
 sleep 0.3
 shot demo-tips-ask

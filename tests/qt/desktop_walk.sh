@@ -14,26 +14,6 @@ window_manager=openbox
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 
-visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
-shown() { visible_windows | grep -qx "$1"; }
-# A visible window of the program that is none of those given, waited for; with size=WIDTHxHEIGHT,
-# only one of that size.
-other_window() {
-    local w width height
-    for _ in $(seq 50); do
-        for w in $(visible_windows); do
-            [[ " $* " == *" $w "* ]] && continue
-            if [[ -n ${size:-} ]]; then
-                read -r _ _ width height <<<"$(geometry "$w")"
-                [[ ${width}x$height == "$size" ]] || continue
-            fi
-            echo "$w"
-            return 0
-        done
-        sleep 0.2
-    done
-    return 1
-}
 # On the screen and not minimised, within a second.
 shown_again() {
     for _ in $(seq 10); do

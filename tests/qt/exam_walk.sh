@@ -24,17 +24,6 @@ screen_w=1280 screen_h=1024
 at() { echo $(($1 + $3 / 15)) $(($2 + $4 / 15)); }  # X0 Y0 TWIPS_X TWIPS_Y
 click_in() { click_at $(at "$@"); }
 
-# A window of the program other than the ones given, waited for.
-other_window() {
-    local w
-    for _ in $(seq 50); do
-        for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
-            [[ " $* " == *" $w "* ]] || { echo "$w"; return 0; }
-        done
-        sleep 0.2
-    done
-    return 1
-}
 window_gone() {
     for _ in $(seq 50); do
         xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$1" || return 0

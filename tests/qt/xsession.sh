@@ -2,8 +2,9 @@
 # own home and runtime folder, and helpers to find and photograph windows.
 # Expects: program=PATH, shots=FOLDER or "", optionally before_start=COMMAND. Provides: tmp,
 # DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
-# module comes with), program_pid, geometry, find_window WIDTH HEIGHT, shot NAME, fail MESSAGE,
-# stop PID, and at_exit, a list the walk adds its own clean-up commands to.
+# module comes with), program_pid, geometry, find_window WIDTH HEIGHT, visible_windows, shown ID,
+# other_window ID..., note MESSAGE, shot NAME, fail MESSAGE, stop PID, and at_exit, a list the
+# walk adds its own clean-up commands to.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -131,6 +132,27 @@ find_window() {
             fi
         done
         kill -0 "$program_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
+shown() { visible_windows | grep -qx "$1"; }
+# A visible window of the program that is none of those given, waited for 10 s; with
+# size=WIDTHxHEIGHT, only one of that size.
+other_window() {
+    local w width height deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
+        for w in $(visible_windows); do
+            [[ " $* " == *" $w "* ]] && continue
+            if [[ -n ${size:-} ]]; then
+                read -r _ _ width height <<<"$(geometry "$w")"
+                [[ ${width}x$height == "$size" ]] || continue
+            fi
+            echo "$w"
+            return 0
+        done
         sleep 0.2
     done
     return 1
