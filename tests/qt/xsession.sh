@@ -34,7 +34,7 @@ cleanup() {
     set +e
     for step in "${at_exit[@]}"; do eval "$step"; done
     stop "$program_pid"
-    stop "$xvfb_pid"
+    stop "$xvfb_pid" || true
     rm -rf "$tmp"
     exit "$status"
 }
@@ -52,24 +52,44 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # Xvfb picks a free display number and writes it to the descriptor, with a line end: a number
-# read before its line is whole may be another server's. The program starts once it answers.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-    read -r display <"$tmp/display" && [[ $display =~ ^[0-9]+$ ]] && break
+# read before its line is whole may be another server's. The program starts once it answers
+# three times in a row, and a server that does not (walks starting and stopping their servers
+# side by side can leave one on a display another is giving up) is replaced by a new one.
+# Without -noreset the server resets each time its last client leaves, and a connection made
+# in that moment (the next look at it, a program started again) can be refused.
+start_xvfb() {
+    local answers=0
+    : >"$tmp/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>>"$tmp/xvfb.log" &
+    xvfb_pid=$!
     display=
-    sleep 0.1
-done
-[[ -n $display ]] || { echo "$(basename "$0"): Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=:$display
+    for _ in $(seq 100); do
+        read -r display <"$tmp/display" && [[ $display =~ ^[0-9]+$ ]] && break
+        display=
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    [[ -n $display ]] || return 1
+    export DISPLAY=:$display
+    for _ in $(seq 50); do
+        if xdotool getdisplaygeometry >/dev/null 2>&1; then
+            answers=$((answers + 1))
+            ((answers < 3)) || return 0
+        else
+            answers=0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
+for attempt in 1 2 3; do
+    start_xvfb && break
+    stop "$xvfb_pid" || true
+    xvfb_pid=
+    ((attempt < 3)) || { echo "$(basename "$0"): Xvfb does not answer (display ${display:-none})"; cat "$tmp/xvfb.log"; exit 1; }
 done
-xdotool getdisplaygeometry >/dev/null 2>&1 ||
-    { echo "$(basename "$0"): Xvfb on $DISPLAY does not answer"; cat "$tmp/xvfb.log"; exit 1; }
 
 # A window manager on the display ($window_manager=openbox), with its default keys (Alt+F4
 # closes, Alt+Tab cycles) from a private copy of its configuration, waited for until it
