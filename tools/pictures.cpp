@@ -119,51 +119,40 @@ void drawHome(Canvas& c, const Skin& skin) {
 // The cover's own title picture, laid over the band of the background.
 void drawCoverTitle(Canvas& c, const Skin& skin) { drawTitleBand(c, skin); }
 
-// Message box and update window, which share it: title band, light paper, a panel and a plain
-// footer for the buttons. The program writes the title and puts the logo on it; the panel spans
-// the width, round the box's icon and prompt as round the update window's labels, which start
+// The skinned dialogs' face: title band, light gridded paper, and a plain footer for the
+// buttons from FOOTER down under the separator's line. The program writes the title and puts
+// the logo on it.
+void drawDialogFace(Canvas& c, int footer) {
+    const int w = c.width(), h = c.height();
+    constexpr int band = 36;
+    c.verticalGradient(0, band, w, footer - band, Rgba::hex(0xf8fafd), Rgba::hex(0xedf2f8));
+    drawGrid(c, 0, band, w, footer - band, 10, 5, kInk.withAlpha(8), kInk.withAlpha(16));
+    c.verticalGradient(0, band, w, 6, kNavyDeep.withAlpha(50), kNavyDeep.withAlpha(0));
+    for (int y = 0; y < band - 2; ++y) c.fillRect(0, y, w, 1, bandAt(y));
+    c.radialGradient(0, 0, 300, band, {120, 0}, 220, kWhite.withAlpha(24), kWhite.withAlpha(0));
+    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
+    c.fillRect(0, band - 2, w, 2, kAccent);
+    c.fillRect(0, footer, w, h - footer, kDialogFooter);
+    c.line({0, footer + 0.5}, {double(w), footer + 0.5}, kEdge, 1);
+    c.line({0, footer + 1.5}, {double(w), footer + 1.5}, kWhite.withAlpha(170), 1);
+    c.strokeRoundRect(0, 0, w, h, 0, kBandBottom, 1);
+}
+
+// Message box and update window, which share it: the dialog face with a panel that spans the
+// width, round the box's icon and prompt as round the update window's labels, which start
 // further left than the prompt.
 void drawMessageBox(Canvas& c, const Skin&) {
-    const int w = c.width(), h = c.height();
-    constexpr int band = 36, footer = 186;
-    c.verticalGradient(0, band, w, footer - band, Rgba::hex(0xf8fafd), Rgba::hex(0xedf2f8));
-    drawGrid(c, 0, band, w, footer - band, 10, 5, kInk.withAlpha(8), kInk.withAlpha(16));
-    drawSetSquare(c, {14, 176}, 54, kInk.withAlpha(34), kInk.withAlpha(8), 1);
-    c.verticalGradient(0, band, w, 6, kNavyDeep.withAlpha(50), kNavyDeep.withAlpha(0));
-
-    for (int y = 0; y < band - 2; ++y) c.fillRect(0, y, w, 1, bandAt(y));
-    c.radialGradient(0, 0, 300, band, {120, 0}, 220, kWhite.withAlpha(24), kWhite.withAlpha(0));
-    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
-    c.fillRect(0, band - 2, w, 2, kAccent);
-
+    drawDialogFace(c, 186);
     constexpr double inset = 8, panelTop = 42, panelHeight = 138;
-    c.fillRoundRect(inset, panelTop + 1.5, w - 2 * inset, panelHeight, 6, kNavyDeep.withAlpha(22));
-    c.fillRoundRect(inset, panelTop, w - 2 * inset, panelHeight, 6, kWhite.withAlpha(240), Rgba::hex(0xfafcfe));
-    c.strokeRoundRect(inset, panelTop, w - 2 * inset, panelHeight, 6, kEdge, 1);
-
-    c.fillRect(0, footer, w, h - footer, kDialogFooter);
-    c.line({0, footer + 0.5}, {double(w), footer + 0.5}, kEdge, 1);
-    c.line({0, footer + 1.5}, {double(w), footer + 1.5}, kWhite.withAlpha(170), 1);
-    c.strokeRoundRect(0, 0, w, h, 0, kBandBottom, 1);
+    const double width = c.width() - 2 * inset;
+    c.fillRoundRect(inset, panelTop + 1.5, width, panelHeight, 6, kNavyDeep.withAlpha(22));
+    c.fillRoundRect(inset, panelTop, width, panelHeight, 6, kWhite.withAlpha(240), Rgba::hex(0xfafcfe));
+    c.strokeRoundRect(inset, panelTop, width, panelHeight, 6, kEdge, 1);
 }
 
-// The about box and the input-method dialog, which share their background: the message box's
-// band and grid, its footer under the separator's line.
-void drawAboutBox(Canvas& c, const Skin&) {
-    const int w = c.width(), h = c.height();
-    constexpr int band = 36, footer = 224;
-    c.verticalGradient(0, band, w, footer - band, Rgba::hex(0xf8fafd), Rgba::hex(0xedf2f8));
-    drawGrid(c, 0, band, w, footer - band, 10, 5, kInk.withAlpha(8), kInk.withAlpha(16));
-    c.verticalGradient(0, band, w, 6, kNavyDeep.withAlpha(50), kNavyDeep.withAlpha(0));
-    for (int y = 0; y < band - 2; ++y) c.fillRect(0, y, w, 1, bandAt(y));
-    c.radialGradient(0, 0, 300, band, {120, 0}, 220, kWhite.withAlpha(24), kWhite.withAlpha(0));
-    c.line({0, 0.5}, {double(w), 0.5}, kWhite.withAlpha(60), 1);
-    c.fillRect(0, band - 2, w, 2, kAccent);
-    c.fillRect(0, footer, w, h - footer, kDialogFooter);
-    c.line({0, footer + 0.5}, {double(w), footer + 0.5}, kEdge, 1);
-    c.line({0, footer + 1.5}, {double(w), footer + 1.5}, kWhite.withAlpha(170), 1);
-    c.strokeRoundRect(0, 0, w, h, 0, kBandBottom, 1);
-}
+// The about box and the input-method dialog, which share their background: the dialog face
+// with a taller paper.
+void drawAboutBox(Canvas& c, const Skin&) { drawDialogFace(c, 224); }
 
 // A round badge with a mark in it, as the message box shows beside its prompt.
 void drawBadge(Canvas& c, const Skin& skin, Rgba top, Rgba bottom, const char* mark) {

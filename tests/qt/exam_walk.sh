@@ -26,7 +26,7 @@ click_in() { click_at $(at "$@"); }
 
 window_gone() {
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$1" || return 0
+        shown "$1" || return 0
         sleep 0.2
     done
     return 1

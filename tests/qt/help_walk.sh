@@ -51,7 +51,7 @@ xdotool mousemove "$((ax + 357))" "$((ay + 247))"
 sleep 0.2
 xdotool click 1
 sleep 0.6
-for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+for w in $(visible_windows); do
     read -r _ _ width height <<<"$(geometry "$w")"
     ((width != 420 || height != 280)) || fail "the about box stayed open"
 done

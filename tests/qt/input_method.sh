@@ -77,7 +77,7 @@ open_menu() {
     local w known=" $main $panel "
     click_at $((px + 300)) $((py + 223))
     for _ in $(seq 25); do
-        for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+        for w in $(visible_windows); do
             [[ $known == *" $w "* ]] || { menu=$w; read -r mnx mny mnw mnh <<<"$(geometry "$w")"; return 0; }
         done
         sleep 0.2

@@ -34,7 +34,7 @@ sleep 1.5
 shot walk-end
 back=$(find_window 800 600) || fail "no window after the end"
 [[ $back != "$main" ]] || fail "the simulated window stayed"
-for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+for w in $(visible_windows); do
     read -r _ _ width height <<<"$(geometry "$w")"
     ((width != 332 || height != 242)) || fail "the panel stayed"
 done

@@ -87,7 +87,7 @@ done
 answer_box() {
     local w bx by bw bh top
     for _ in $(seq 50); do
-        for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+        for w in $(visible_windows); do
             [[ $w == "$home" ]] && continue
             read -r bx by bw bh <<<"$(geometry "$w")"
             ((bw == 370 && bh == 250)) && continue  # the update window itself
@@ -107,7 +107,7 @@ answer_box() {
 }
 other_windows() {
     local w n=0
-    for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+    for w in $(visible_windows); do
         [[ $w == "$home" || $w == "$1" ]] || n=$((n + 1))
     done
     echo "$n"

@@ -139,12 +139,14 @@ geometry() {  # prints "x y width height" of a window
     echo "$X $Y $WIDTH $HEIGHT"
 }
 
+visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
+shown() { visible_windows | grep -qx "$1"; }
 # The program's visible window of this size, waited for 30 s by the clock: on a loaded machine
 # each look at the windows takes longer, and a count of looks would wait past ctest's limit.
 find_window() {
     local w width height deadline=$((SECONDS + 30))
     while ((SECONDS < deadline)); do
-        for w in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true); do
+        for w in $(visible_windows); do
             read -r _ _ width height <<<"$(geometry "$w")"
             if ((width == $1 && height == $2)); then
                 echo "$w"
@@ -157,8 +159,6 @@ find_window() {
     return 1
 }
 
-visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
-shown() { visible_windows | grep -qx "$1"; }
 # A visible window of the program that is none of those given, waited for 10 s; with
 # size=WIDTHxHEIGHT, only one of that size.
 other_window() {
