@@ -175,8 +175,15 @@ std::string whyStuck(const steps::StepRecord& record, const std::string& code, S
     // A bar code's hot spot still takes a left click; a context code has nothing else.
     if (known && (value / 1000 == 3 || value / 1000 == 4) && menus::namesNoArray(value))
         return "the context menu has no such item";
-    if (known && onlyByHotSpot(record, code, value) && hotSpotUnderAPixel(record.hotSpot))
-        return "the hot spot is smaller than a pixel";
+    if (known && hotSpotUnderAPixel(record.hotSpot)) {
+        bool onlyBySpot = false;
+        try {
+            onlyBySpot = onlyByHotSpot(record, code, value);
+        } catch (const platform::VbError&) {
+            // a value no number holds: the running step reports that record itself
+        }
+        if (onlyBySpot) return "the hot spot is smaller than a pixel";
+    }
     if (code == "8005") return "\"8005\" moves no picture";
     if (code.rfind("005", 0) == 0) {
         const std::string& number = record.pointerNumber;

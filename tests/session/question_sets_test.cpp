@@ -139,7 +139,10 @@ TEST(QuestionFile, UnfinishableStepsAreFound) {
                           Case{"a key also does", rec("2000", 66, noSpot), false},
                           Case{"a work-area click also does", put(rec("0001", 66, noSpot), 187, "0060000300"), false},
                           Case{"a work area locked to clicks", put(put(rec("0001", 66, noSpot), 187, "0060000300"), 6, "EE"), true},
-                          Case{"a key step", rec("6013", 66, noSpot), false}}) {
+                          Case{"a key step", rec("6013", 66, noSpot), false},
+                          // A number no field can hold is the layout's to report, not this check's.
+                          Case{"typed answer out of range", put(rec("0001", 66, noSpot), 86, "22222222e222222"), false},
+                          Case{"bar value out of range", put(rec("A120", 66, noSpot), 125, "9e99999999"), false}}) {
         const std::vector<std::string> steps{rec("0001", 1, "0"), c.record, rec("9999", 1, "0")};
         const std::vector<QuestionRecord> records{{"000103q"}};
         const auto found = qz::stuckSteps(records, 1, steps, dir.path(), dir.file("texts.mxy"));
