@@ -141,28 +141,11 @@ geometry() {  # prints "x y width height" of a window
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 shown() { visible_windows | grep -qx "$1"; }
-# The program's visible window of this size, waited for 30 s by the clock: on a loaded machine
-# each look at the windows takes longer, and a count of looks would wait past ctest's limit.
-find_window() {
-    local w width height deadline=$((SECONDS + 30))
-    while ((SECONDS < deadline)); do
-        for w in $(visible_windows); do
-            read -r _ _ width height <<<"$(geometry "$w")"
-            if ((width == $1 && height == $2)); then
-                echo "$w"
-                return 0
-            fi
-        done
-        kill -0 "$program_pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
-}
-
-# A visible window of the program that is none of those given, waited for 10 s; with
-# size=WIDTHxHEIGHT, only one of that size.
+# A visible window of the program that is none of those given; with size=WIDTHxHEIGHT, only
+# one of that size. Waited for ${wait:-10} s by the clock: on a loaded machine each look at the
+# windows takes longer, and a count of looks would wait past ctest's limit.
 other_window() {
-    local w width height deadline=$((SECONDS + 10))
+    local w width height deadline=$((SECONDS + ${wait:-10}))
     while ((SECONDS < deadline)); do
         for w in $(visible_windows); do
             [[ " $* " == *" $w "* ]] && continue
@@ -173,10 +156,13 @@ other_window() {
             echo "$w"
             return 0
         done
+        kill -0 "$program_pid" 2>/dev/null || return 1
         sleep 0.2
     done
     return 1
 }
+# The program's visible window of this size, waited for 30 s.
+find_window() { size=${1}x$2 wait=30 other_window; }
 
 # A line on the walk's progress, shown by ctest when the walk fails or runs out of time.
 note() { echo "$(basename "$0") [$SECONDS s]: $*"; }
