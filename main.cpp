@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     services.settings = &settings;
     services.keyboard = &keyboard;
     services.programFolder = platform::programFolder();
+    host.setProgramFolder(services.programFolder);
 
     qz::Program program(services);
     program.run();
