@@ -1,5 +1,6 @@
 #include "demo/frmYanShi.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
@@ -11,11 +12,9 @@
 #include "platform/files.h"
 #include "platform/legacy_text.h"
 #include "platform/numbers.h"
-#include "platform/textfile.h"
 #include "platform/vb_error.h"
 #include "session/FrmTm.h"
 #include "simwindow/FrmMain.h"
-#include "simwindow/menu_file.h"
 #include "simwindow/step_layout.h"
 #include "simwindow/step_record.h"
 
