@@ -1,14 +1,17 @@
 # Entry points for a newcomer: `make run` builds and starts the program, `make test` runs every suite.
 PRESETS := dev noqt asan fuzz
 
-.PHONY: run test fuzz bench deps $(addprefix build-,$(PRESETS)) $(addprefix configure-,$(PRESETS))
+.PHONY: run test fuzz bench deps deps-run $(addprefix build-,$(PRESETS)) $(addprefix configure-,$(PRESETS))
 
+# What running needs, and what testing needs besides.
+deps-run:
+	@scripts/install-deps run
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
 # Configure only until a build file exists (a failed configure leaves a cache but no build.ninja);
 # after that ninja re-runs cmake by itself when a CMakeLists changes.
-$(addprefix configure-,$(PRESETS)): configure-%: deps
+$(addprefix configure-,$(PRESETS)): configure-%: deps-run
 	@test -f build/$*/build.ninja || cmake --preset $*
 
 $(addprefix build-,$(PRESETS)): build-%: configure-%
@@ -29,7 +32,7 @@ test: deps
 
 # The fuzz targets for a minute each, building on the inputs earlier runs found; `make test`
 # gives them a few seconds from the seeds alone. Findings land in build/fuzz/fuzz/work/<target>/.
-fuzz: build-fuzz
+fuzz: deps build-fuzz
 	QZ_FUZZ_SECONDS=60 QZ_FUZZ_KEEP=1 ctest --preset fuzz --parallel 4
 
 # The benches and the sample; the start-up bench runs in a fresh copy of the sample module, so

@@ -1,5 +1,8 @@
 // The program on the desktop: the Qt host and the real services around the system's code.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/program.h"
 #include "host/qt/bus_probe.h"
@@ -10,7 +13,31 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 
+namespace {
+
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a display the toolkit aborts with words about reinstalling; say what is missing.
+bool displayChosen(int argc, char** argv) {
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (!displayChosen(argc, argv)) {
+        std::fputs("quorvane: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY are unset): start it from a "
+                   "desktop session, with DISPLAY set or under xvfb-run, or with QT_QPA_PLATFORM=offscreen for a "
+                   "headless run\n",
+                   stderr);
+        return 1;
+    }
     // The toolkit's input context and theme connect to the session bus as it starts.
     qthost::keepSessionBusOnlyIfItAnswers();
     QApplication app(argc, argv);
@@ -27,6 +54,7 @@ int main(int argc, char** argv) {
     services.settings = &settings;
     services.keyboard = &keyboard;
     services.programFolder = platform::programFolder();
+    host.setProgramFolder(services.programFolder);
 
     qz::Program program(services);
     program.run();

@@ -58,7 +58,7 @@ struct Services {
     std::string programFolder;                     // the executable's folder
     std::string runtimeDir;                        // where the single-instance lock lies; empty:
                                                    // the user's runtime directory
-    std::string reportServer = QZ_REPORT_SERVER;   // scheme and host of the maker's server
+    std::string reportServer = QZ_REPORT_SERVER;   // scheme and host of the maker's server; empty: none
     std::string updateServer = QZ_UPDATE_SERVER;   // scheme and host of the question-bank server
     // How long a download may block the program, in ms: the advertisement and the stored list,
     // and each listed file.

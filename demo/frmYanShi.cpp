@@ -1,5 +1,6 @@
 #include "demo/frmYanShi.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
@@ -11,17 +12,13 @@
 #include "platform/files.h"
 #include "platform/legacy_text.h"
 #include "platform/numbers.h"
-#include "platform/textfile.h"
 #include "platform/vb_error.h"
 #include "session/FrmTm.h"
 #include "simwindow/FrmMain.h"
-#include "simwindow/menu_file.h"
+#include "simwindow/step_layout.h"
 #include "simwindow/step_record.h"
 
 namespace qz {
-
-using steps::field;
-using steps::fieldValue;
 
 namespace {
 
@@ -38,7 +35,7 @@ bool startsWithAny(const std::string& s, const char* chars) {
 }
 std::string beforeBar(const std::string& s) { return s.substr(0, s.find('|')); }
 
-// A Long sum, overflowing as the platform's does.
+// A 32-bit sum; one outside -2147483648..2147483647 raises error 6 (overflow).
 std::int32_t addLong(std::int32_t a, std::int32_t b) {
     const std::int64_t s = static_cast<std::int64_t>(a) + b;
     if (s > std::numeric_limits<std::int32_t>::max() || s < std::numeric_limits<std::int32_t>::min())
@@ -219,7 +216,7 @@ frmYanShi::frmYanShi(Program& p)
 int frmYanShi::sx(double v) const { return p_.sx(v); }
 int frmYanShi::sy(double v) const { return p_.sy(v); }
 
-std::string frmYanShi::code() const { return steps::stepCode(record_); }
+const std::string& frmYanShi::code() const { return step_.code; }
 
 // ---- window, step cycle and end ----
 
@@ -424,215 +421,85 @@ void frmYanShi::stall() {
 
 // ---- step layout ----
 
+steps::StepScreen frmYanShi::screen() {
+    return {*this, {&Image1, &Image2, &Image3, &Image4, &Image5}, Label1, Shape1, Text1, Text2, LHelp, LMenu,
+            LMBack, Label4, Shape4, MenuBarX, MenuBarY, StepCodeValue, hint_};
+}
+
 void frmYanShi::setData() {
     forms::OnError on;
-    Shared& g = p_.g;
-    on([&] {
-        for (forms::TextBox* t : {&Text1, &Text2}) {
-            forms::Font f = t->font();
-            f.size = 9 * g.ScaleX;
-            t->setFont(f);
-        }
-    });
+    steps::StepScreen s = screen();
+    steps::StepLayout layout(p_, s, on);
+    layout.setBoxFonts();
     on([&] {
         if (FrmTm* tm = p_.loadedFrmTm()) tm->setTopmost(true);
     });
     on([&] {
         if (visible()) show();
     });
-    BlinkCount = 0;
-    on([&] { Shape6.move(Shape6.left(), Shape6.top(), 10, 10); });
-    DragStarted = false;
-    cursorTried_ = false;
-
-    // The step's line, read from the file's start. A file that ends before it (or cannot be
-    // read) leaves the last line, which must not be played again and again.
-    bool reached = false;
-    on([&] {
-        const auto q = static_cast<std::size_t>(std::clamp<int>(g.CurrentQuestion, 0, 500));
-        const long n = static_cast<long>(g.FirstStepLine[q]) + PlayerStep - 1;
-        long count = 0;
-        std::optional<std::string> last;
-        platform::forEachRawLine(g.StepsFilePath, [&](const std::string& bytes) {
-            last = bytes;
-            return ++count != n;
-        });
-        reached = last.has_value() && count == n;
-        if (last) {
-            g.StepLine = platform::decodeAnsi(*last);
-            record_ = g.StepLine;
-        }
-    });
-    if (!reached) stall();
-    const steps::StepRecord r(record_);
-    const std::string c = code();
-
-    on([&] {
-        if (!r.keepsBackground()) setPicture(p_.LoadPicture(g.DataDir + r.background + ".mxy"));
-    });
-    forms::Image* images[5] = {&Image1, &Image2, &Image3, &Image4, &Image5};
-    for (int k = 0; k < 5; ++k) {
-        forms::Image& im = *images[k];
-        const steps::PictureSlot& slot = r.images[k];
-        if (slot.hidden) {
-            on([&] { im.setVisible(false); });
-            continue;
-        }
-        on([&] { im.setLeft(sx(slot.left.int16())); });
-        on([&] { im.setTop(sy(slot.top.int16())); });
-        on([&] {
-            if (!slot.keepsPicture()) im.setPicture(p_.LoadPicture(g.DataDir + slot.picture + ".mxy"));
-        });
-        on([&] { im.setVisible(true); });
-    }
+    beginStep(on);
+    readStep(on);
+    const steps::StepRecord& r = step_;
+    const std::optional<std::string> hint = layout.layOut(r, {});
+    if (hint) hintText_ = *hint;
     on([&] { SnapX = r.snapX.int16(); });
     on([&] { SnapY = r.snapY.int16(); });
-
-    // Hot spot.
-    const steps::HotSpot& spot = r.hotSpot;
-    if (spot.none) {
-        on([&] { Label1.setWidth(sx(1)); });
-        on([&] { Label1.setHeight(sy(1)); });
-    } else {
-        on([&] { Label1.setVisible(true); });
-        // A label still sizing itself from an earlier step would not take the height.
-        on([&] {
-            if (!spot.sizesItself()) Label1.setAutoSize(false);
-        });
-        on([&] { Label1.setLeft(sx(spot.left.int16())); });
-        on([&] { Label1.setTop(sy(spot.top.int16())); });
-        on([&] { Label1.setWidth(sx(spot.width.int16())); });
-        on([&] {
-            if (!spot.sizesItself()) Label1.setHeight(sy(spot.height.int16()));
-            else Label1.setAutoSize(true);
-        });
-    }
-    on([&] { Shape1.move(Label1.left(), Label1.top(), Label1.width(), Label1.height()); });
-
-    // Command box.
-    on([&] {
-        if (r.commandBoxValue.value() == 0) {
-            Text1.setVisible(false);
-            Text2.setVisible(false);
-            return;
-        }
-        Text1.setVisible(true);
-        const steps::Box& b = r.commandBox;
-        on([&] { Text1.setLeft(sx(b.left.int16())); });
-        on([&] { Text1.setTop(sy(b.top.int16())); });
-        on([&] { Text1.setWidth(sx(b.width.int16())); });
-        on([&] { Text1.setHeight(sy(b.height.int16())); });
-        std::string text;
-        on([&] {
-            if (!r.initialText.none())
-                if (auto line = steps::numberedLine(g.TextsFilePath, r.initialText.int16())) text = steps::textOf(*line);
-        });
-        Text1.setText(text);
-        on([&] { Text1.setFocus(); });
-        Text1.setSelStart(0);
-        Text1.setSelLength(static_cast<int>(platform::charCount(Text1.text())));
-    });
-
-    // Hint.
-    const bool hintCarried = r.hintCarried;
-    if (!hintCarried) {
-        hint_ = {};
-        on([&] { LHelp.setVisible(true); });
-        on([&] { LHelp.setLeft(sx(r.hintLeft.int16())); });
-        on([&] { LHelp.setTop(sy(r.hintTop.int16())); });
-        std::string caption = "  ";
-        on([&] {
-            if (!r.hintText.none()) {
-                caption.clear();
-                if (auto line = steps::numberedLine(g.TextsFilePath, r.hintText.int16()))
-                    caption = steps::textOf(*line);
-            }
-        });
-        hintText_ = caption;
-        LHelp.setCaption(caption);
-    }
+    // Shown whatever the record says of the hint.
     LHelp.setVisible(true);
     Shape1.setVisible(true);
-
-    // Menu bar: shown by the value of its ten columns.
-    bool bar = false;
-    on([&] { bar = r.menuBarValue.value() != 0; });
-    if (bar) {
-        on([&] { MenuBarX = r.menuBarX.int16(); });
-        on([&] { MenuBarY = r.menuBarY.int16(); });
-        on([&] { setMenuPos(); });
-    }
-    for (int i = 0; i <= 10; ++i) {
-        LMenu(i).setVisible(bar);
-        LMBack(i).setVisible(false);
-    }
-
-    on([&] { StepCodeValue = steps::stepCodeValue(c); });
-    if (!c.empty() && (c[0] == 'A' || c[0] == 'B' || c[0] == 'C'))
-        for (int i = 0; i <= 10; ++i) LMenu(i).setCaption(menus::BarTitles[static_cast<std::size_t>(i)]);
-    for (int i = 0; i <= 10; ++i) {
-        LMenu(i).setForeColor(forms::colors::ButtonText);
-        LMBack(i).setVisible(false);
-    }
-
-    // Work area.
-    if (!r.workAreaNone) {
-        const steps::Box& b = r.workArea;
-        on([&] { Label4.setVisible(true); });
-        on([&] { Label4.setLeft(sx(b.left.int16())); });
-        on([&] { Label4.setTop(sy(b.top.int16())); });
-        on([&] { Label4.setWidth(sx(b.width.int16())); });
-        on([&] { Label4.setHeight(sy(b.height.int16())); });
-    } else {
-        Label4.move(-1, Label4.top(), 1, 1);
-    }
-    Shape4.move(Label4.left(), Label4.top(), Label4.width(), Label4.height());
-
     // An 8888 step is passed over before the picture-drag mover could tick on it.
     Timer3.setEnabled(false);
-
-    if (c == "9999") {
-        hintText_ = "操作成功！";
-        hint_ = {};
-        LHelp.setCaption(hintText_);
-        startEnd();
+    if (r.code == "9999") {
+        endQuestion();
         return;
     }
     Shape1.setVisible(LHelp.visible());
-    if (c == "0021") {
-        Shape1.setVisible(false);
-        Text2.setText(Text1.text());
-        Text2.move(Text1.left(), Text1.top(), Text1.width(), Text1.height());
-        Text2.setVisible(true);
-        Text1.setVisible(false);
-    } else {
-        Text2.setVisible(false);
-    }
-    if (c == "0020" || c == "0021" || c == "A111") {
-        if (c != "A111") Shape1.setVisible(false);
-        // A carried-over hint already shows its prefix; what is typed is the text under it.
-        TypedText = hintCarried && hint_.prefixed ? hintText_ : LHelp.caption();
-        LHelp.setCaption(steps::typingHint(c, LHelp.caption(), hintCarried, hint_));
-    }
+    showTypingStep(layout);
     on([&] { CSH(); });
     if (stalled_) return;
     on([&] { MuBiaoWei(); });
 }
 
-void frmYanShi::setMenuPos() {
-    forms::OnError on;
+void frmYanShi::beginStep(forms::OnError& on) {
+    BlinkCount = 0;
+    on([&] { Shape6.move(Shape6.left(), Shape6.top(), 10, 10); });
+    DragStarted = false;
+    cursorTried_ = false;
+}
+
+void frmYanShi::readStep(forms::OnError& on) {
     Shared& g = p_.g;
-    for (int i = 0; i <= 10; ++i) {
-        forms::Label& title = LMenu(i);
-        forms::Label& back = LMBack(i);
-        on([&] { title.setLeft(platform::clng((MenuBarX + 810.0 * i) * g.ScaleX)); });
-        on([&] { title.setTop(platform::clng(MenuBarY * g.ScaleY)); });
-        title.setForeColor(forms::colors::ButtonText);
-        on([&] { back.setWidth(sx(810)); });
-        on([&] { back.setHeight(sy(255)); });
-        on([&] { back.setLeft(platform::clng(title.left() + (title.width() - back.width()) / 2.0)); });
-        on([&] { back.setTop(platform::clng(title.top() + (title.height() - back.height()) / 2.0)); });
-        back.setVisible(false);
+    // Read from the file's start. A file that ends before the step's line (or cannot be read)
+    // leaves the last line, which must not be played again and again.
+    bool reached = false;
+    on([&] {
+        const auto q = static_cast<std::size_t>(std::clamp<int>(g.CurrentQuestion, 0, 500));
+        const long n = static_cast<long>(g.FirstStepLine[q]) + PlayerStep - 1;
+        if (auto line = steps::numberedLine(g.StepsFilePath, n, &reached)) {
+            g.StepLine = *line;
+            record_ = g.StepLine;
+        }
+    });
+    if (!reached) stall();
+    step_ = steps::StepRecord(record_);
+}
+
+void frmYanShi::endQuestion() {
+    hintText_ = "操作成功！";
+    hint_ = {};
+    LHelp.setCaption(hintText_);
+    startEnd();
+}
+
+void frmYanShi::showTypingStep(steps::StepLayout& layout) {
+    const std::string& c = step_.code;
+    if (c == "0021") layout.showInPlaceBox();
+    else Text2.setVisible(false);
+    if (c == "0020" || c == "0021" || c == "A111") {
+        if (c != "A111") Shape1.setVisible(false);
+        // A carried-over hint already shows its prefix; what is typed is the text under it.
+        TypedText = step_.hintCarried && hint_.prefixed ? hintText_ : LHelp.caption();
+        LHelp.setCaption(steps::typingHint(c, LHelp.caption(), step_.hintCarried, hint_));
     }
 }
 
@@ -751,9 +618,7 @@ void frmYanShi::Timer2_Timer() {
             // Loaded once a step; a file that cannot be loaded keeps the picture there was.
             if (cursorTried_) return;
             cursorTried_ = true;
-            const std::string pointer = field(record_, 101, 105);
-            const std::string name =
-                field(pointer, 1, 1) == "S" ? "ico00.CUR" : "ico" + platform::rightChars(pointer, 2) + ".CUR";
+            const std::string name = step_.pointerKind == "S" ? "ico00.CUR" : "ico" + step_.pointerNumber + ".CUR";
             ImgICO.setPicture(p_.LoadPicture(platform::joinPath(g.ProgramFolder, name)));
         });
         on([&] { ImgICO.moveTo(PointerX, PointerY); });
@@ -775,7 +640,6 @@ void frmYanShi::arrival() {
     Shared& g = p_.g;
     const std::string c = code();
     const std::string c3 = c.substr(0, 3);
-    const std::string& r = record_;
     auto outlineHotSpot = [&] {
         Shape1.setVisible(true);
         Shape1.move(Label1.left(), Label1.top(), Label1.width(), Label1.height());
@@ -786,7 +650,7 @@ void frmYanShi::arrival() {
         on([&] { startMove(); });
     };
     startClickMarker();
-    if (field(r, 130, 130) == "X" && field(r, 132, 132) != field(r, 133, 133) && Shape4.left() != Parked) {
+    if (step_.arrivesTwice && Shape4.left() != Parked) {
         Label1.setVisible(true);
         LHelp.setCaption("");
         aimAtHotSpot();
@@ -823,8 +687,8 @@ void frmYanShi::arrival() {
     if (c3 == "002" || c3 == "A11") {
         TypedText.clear();
         on([&] {
-            if (field(r, 109, 111) == "000") return;
-            if (auto line = steps::numberedLine(g.TextsFilePath, static_cast<long>(fieldValue(r, 109, 111))))
+            if (step_.answerText.none()) return;
+            if (auto line = steps::numberedLine(g.TextsFilePath, static_cast<long>(step_.answerText.value())))
                 TypedText = steps::textOf(*line);
         });
         TypedText = beforeBar(TypedText);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/form.h"
+#include "simwindow/step_layout.h"
 #include "simwindow/step_record.h"
 
 namespace qz {
@@ -105,7 +106,6 @@ public:
     void CSH();
     void sMenuCSH();
     void setData();
-    void setMenuPos();
     void MuBiaoWei();
     void pointMove();
     void Timer1_Timer();
@@ -131,10 +131,22 @@ public:
     void startClickMarker();
     // The record of the step on screen, as the player laid it out.
     const std::string& record() const { return record_; }
+    const steps::StepRecord& step() const { return step_; }
     // Its four-character code.
-    std::string code() const;
+    const std::string& code() const;
 
 private:
+    // What the layout shared with the simulated window works on.
+    steps::StepScreen screen();
+    // The step's counters and marks back to their start.
+    void beginStep(forms::OnError& on);
+    // The step's line into StepLine and the player's own copy; a line the file never reaches
+    // stalls the player.
+    void readStep(forms::OnError& on);
+    // The "9999" line: the success hint, and the end started.
+    void endQuestion();
+    // The in-place box of "0021" and the hints of the typing steps.
+    void showTypingStep(steps::StepLayout& layout);
     // The menu controls' design properties.
     void buildMenuControls();
     // The end's hand-back to the session, once, whatever ends the demonstration.
@@ -150,8 +162,9 @@ private:
     int sy(double v) const;
 
     Program& p_;
-    // The player's own copy of the line it laid out.
+    // The player's own copy of the line it laid out, and its fields.
     std::string record_;
+    steps::StepRecord step_;
     // The steps file ended before the step's line: nothing moves until the learner ends it.
     bool stalled_ = false;
     // Passed-over steps ("6...", 8888) advance in a loop, not by recursion: what they ask for

@@ -31,8 +31,6 @@ int titleIndexOf(const std::string& code);
 long blockStartOf(const std::string& code);
 // The 15 block lines of the step's menu; a file that cannot be read gives 15 empty lines.
 std::vector<std::string> readMenuBlock(const std::string& menuFile, const std::string& code);
-// Columns 130-134 of the record choose a drop-down under a title unless they are "00000".
-bool opensDropDown(const std::string& stepLine);
 // The cascade entry (1, 3, 5, 7 or 8) whose submenu the code opens.
 std::optional<int> cascadeOf(const std::string& code);
 // The entry is a plain one: the arrival clicks it rather than opening a submenu.

@@ -97,7 +97,7 @@ void frmYanShi::RightKeyMenu() {
     demo::PanelInput in;
     in.code = code();
     in.block = demo::readMenuBlock(platform::joinPath(g.ProgramFolder, "sMenu.sys"), in.code);
-    in.dropDown = demo::opensDropDown(record());
+    in.dropDown = step().dropDownMenu;
     for (int i = 0; i < demo::MenuTitles; ++i) {
         in.titles[static_cast<std::size_t>(i)] = LMenu(i).rect();
         in.backs[static_cast<std::size_t>(i)] = LMBack(i).rect();

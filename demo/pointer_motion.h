@@ -12,8 +12,8 @@ struct Move {
 };
 
 // A move from (px, py) to (tx, ty) in about fifteen steps along the major axis (a tie is
-// y-major). Steps round half to even before the sign is applied; a step beyond 16 bits is the
-// platform's overflow, thrown.
+// y-major). Steps round half to even before the sign is applied; a step beyond 16 bits raises
+// error 6 (overflow).
 Move computeMove(std::int32_t px, std::int32_t py, std::int32_t tx, std::int32_t ty);
 
 // Whether a pointer at (px, py) has arrived at (tx, ty), for a move of the given step length;

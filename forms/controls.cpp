@@ -86,7 +86,7 @@ bool Control::mouseTransparent() const {
 }
 
 void Control::move(int left, int top, int width, int height) {
-    // Negative sizes are the platform's error 380.
+    // A negative size raises error 380 (invalid property value).
     if (width < 0 || height < 0) throw platform::VbError(380, "Invalid property value");
     left_ = left;
     top_ = top;

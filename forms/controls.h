@@ -72,7 +72,7 @@ public:
 
     // Text and check boxes take the keyboard; the rest leave it to the form.
     bool canFocus() const { return kind_ == Kind::TextBox || kind_ == Kind::CheckBox; }
-    // The platform's error 5 when the control or its form is hidden or disabled.
+    // Error 5 when the control or its form is hidden or disabled, or the control takes no keys.
     void setFocus();
     bool hasFocus() const;
 
@@ -281,7 +281,7 @@ public:
     TextBox(Container* parent, std::string name, int index = -1);
 
     const std::string& text() const { return text_; }
-    // Every assignment raises Change, as the platform does, even to the same text.
+    // Every assignment raises Change, even one to the same text.
     void setText(std::string t);
     bool multiLine() const { return multiLine_; }
     void setMultiLine(bool v) { assign(multiLine_, v); }
@@ -538,8 +538,8 @@ public:
     }
     void unload(int index) { items_.erase(index); }
     bool exists(int index) const { return items_.count(index) != 0; }
-    // Touching an element that was never loaded is the platform's error 340 ("Control array
-    // element does not exist"); callers load elements before use.
+    // Touching an element that was never loaded raises error 340 ("Control array element does
+    // not exist"); callers load elements before use.
     T& operator()(int index);
     const T& operator()(int index) const;
     int lbound() const { return items_.empty() ? 0 : items_.begin()->first; }

@@ -161,7 +161,7 @@ void InputRouter::dispatch(const MouseInput& m) {
     if (drag_) {
         Form* f = drag_;
         if (m.type == MouseInput::Move) {
-            // A maximised window stays put, as under the platform's own move.
+            // A maximised window stays put: only a normal window is dragged.
             if (f->windowState() != 2)
                 f->moveTo(dragOrigin_.x + m.screen.x - dragStart_.x, dragOrigin_.y + m.screen.y - dragStart_.y);
         } else if (m.type == MouseInput::Up) {

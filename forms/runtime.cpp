@@ -136,8 +136,8 @@ void Runtime::collectGraves() {
 bool Runtime::pump(int maxMs) {
     collectGraves();
     if (dispatchOne()) return true;
-    // Input waiting at the host goes before due timers, as on the platform: a timer whose
-    // handler outlasts its interval must not shut the host out.
+    // Input waiting at the host goes before due timers: a timer whose handler outlasts its
+    // interval must not shut the host out.
     if (nextTimerDue() <= now()) {
         if (!host_.waitForInput(0)) return false;
         if (dispatchOne()) return true;

@@ -33,8 +33,8 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Colours are the platform's BGR numbers (&HBBGGRR); values with the top bit set name a
-// system colour by its index in the low byte.
+// Colours are BGR numbers (&HBBGGRR: red in the low byte, blue in the third); values with the
+// top bit set name a system colour by its index in the low byte.
 using Color = std::uint32_t;
 
 namespace colors {
@@ -76,7 +76,7 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
-// Mouse button mask and shift mask, as the platform reports them.
+// Mouse button mask (1 left, 2 right, 4 middle) and shift mask (1 Shift, 2 Ctrl, 4 Alt).
 namespace buttons {
 inline constexpr int Left = 1;
 inline constexpr int Right = 2;
@@ -159,7 +159,7 @@ public:
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Message-box flags and answers, as the platform numbers them.
+// Message-box flags (buttons, icon, default button) and the answers, numbered as below.
 namespace mb {
 inline constexpr int OkOnly = 0;
 inline constexpr int OkCancel = 1;

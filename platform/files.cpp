@@ -17,11 +17,6 @@
 namespace platform {
 namespace {
 
-std::string& folderOverride() {
-    static std::string folder;
-    return folder;
-}
-
 std::string selfExe() {
     std::string buf(4096, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
@@ -64,14 +59,11 @@ bool atOrBelow(const std::string& root, const std::string& path) {
 }  // namespace
 
 std::string programFolder() {
-    if (!folderOverride().empty()) return folderOverride();
     const std::string exe = selfExe();
     const std::size_t slash = exe.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
-
-void setProgramFolderForTesting(std::string folder) { folderOverride() = std::move(folder); }
 
 std::string executableBaseName() {
     std::string name = selfExe();

@@ -10,7 +10,6 @@ namespace platform {
 
 // The folder of the running executable, without a trailing slash.
 std::string programFolder();
-void setProgramFolderForTesting(std::string folder);  // empty restores the real one
 // The executable's file name without its extension.
 std::string executableBaseName();
 

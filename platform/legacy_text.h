@@ -1,5 +1,5 @@
 #pragma once
-// Text in the Chinese ANSI code page (CP936) and VB-style string helpers that count characters.
+// Text in the Chinese ANSI code page (CP936), and string helpers that count characters, not bytes.
 // Everything inside the program is UTF-8; bytes in CP936 appear only at file and wire boundaries.
 #include <cstddef>
 #include <cstdint>
@@ -18,23 +18,29 @@ std::u32string toU32(std::string_view utf8);
 std::string fromU32(std::u32string_view text);
 std::size_t charCount(std::string_view utf8);
 
-// Left$/Mid$/Right$ on characters; a negative count (other than Mid's -1 = to the end) or a start
-// below 1 raises error 5 as VB does. Bad UTF-8 bytes count as one character each and are kept.
+// The first n, n from start1 (from 1), and the last n characters; a count past the end takes what
+// there is. A negative count (other than midChars' -1, to the end) or a start below 1 raises
+// error 5. Bad UTF-8 bytes count as one character each and are kept.
 std::string leftChars(std::string_view s, long n);
 std::string midChars(std::string_view s, long start1, long len = -1);
 std::string rightChars(std::string_view s, long n);
-// Only ASCII spaces, like VB Trim: tabs and line breaks stay.
+// Remove ASCII spaces (U+0020) at both ends, the start or the end; tabs, line breaks and
+// full-width spaces stay.
 std::string trimSpaces(std::string_view s);
 std::string ltrimSpaces(std::string_view s);
 std::string rtrimSpaces(std::string_view s);
-// VB LCase: every letter with a lower-case form, full-width and non-Latin ones too.
+// Every letter with a lower-case form in lower case, full-width and non-Latin ones too; other
+// characters as they are.
 std::string lowerCase(std::string_view utf8);
 
 // Width in a fixed-pitch ANSI layout: a character that is two bytes in CP936 counts 2, else 1.
 int displayColumns(std::string_view utf8);
-// VB Asc: the signed 16-bit CP936 code of a character; 63 ('?') when it has no two-byte form.
+// The CP936 code of a character as a signed 16-bit number: a one-byte character its byte, a
+// two-byte one lead * 256 + trail - 65536 (negative, every lead byte being 0x81 or above); 63
+// ('?') when CP936 has no form for it.
 std::int16_t ansiCode(char32_t c);
-// VB Chr: 0..255 one byte, 256..65535 lead/trail bytes, -32768..-1 as code + 65536; else error 5.
+// The character of a CP936 code: 0..255 one byte, 256..65535 lead/trail bytes, -32768..-1 as
+// code + 65536; any other code raises error 5.
 std::string charFromAnsiCode(long code);
 
 }  // namespace platform

@@ -29,8 +29,8 @@ constexpr forms::Color PanelGrey = 0xF0F0F0;
 const forms::Color Blue = forms::rgb(0, 0, 255);
 constexpr const char* SmallPanelPicture = "FrmZXH.png";
 
-// The per-question tables run from 1 to MaxEntries; anything else is the platform's subscript
-// error, which the panel's silent handling skips.
+// The per-question tables run from 1 to MaxEntries; anything else raises error 9 (subscript out
+// of range), which the panel's silent handling skips.
 std::size_t entry(int k) {
     if (k < 0 || k > QuestionCodeList::MaxEntries) platform::raise(9);
     return static_cast<std::size_t>(k);

@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "session/FrmTm.h"
 #include "simwindow/menu_file.h"
+#include "simwindow/step_layout.h"
 #include "simwindow/step_record.h"
 
 namespace qz {
@@ -291,8 +292,12 @@ void FrmMain::setData() {
     holdingReports([this] { layOut(); });
 }
 
+steps::StepScreen FrmMain::screen() {
+    return {*this, {&Image1, &Image2, &Image3, &Image4, &Image5}, Label1, Shape1, Text1, Text2, LHelp, LMenu,
+            LMBack, Label4, Shape4, MenuBarX, MenuBarY, StepCode, hint_};
+}
+
 void FrmMain::layOut() {
-    Shared& g = p_.g;
     struct LayingOut {
         bool& flag;
         bool was;
@@ -302,20 +307,35 @@ void FrmMain::layOut() {
     faultTags_.clear();
     text1KeysDown_.clear();
     forms::OnError on = heldReporting("setData");
+    Shared& g = p_.g;
     const auto q = static_cast<std::size_t>(std::clamp<int>(g.CurrentQuestion, 0, 500));
+    steps::StepScreen s = screen();
+    steps::StepLayout layout(p_, s, on);
 
     LblSuccess.setVisible(false);
     on([&] {
         p_.frmTm().setTopmost(true);
         if (visible()) show();
     });
-    on([&] {
-        for (forms::TextBox* t : {&Text1, &Text2}) {
-            forms::Font f = t->font();
-            f.size = 9 * g.ScaleX;
-            t->setFont(f);
-        }
-    });
+    layout.setBoxFonts();
+    readStep(q, on);
+    beginStep(q, on);
+    const steps::StepRecord& r = step_;
+    steps::LayoutRules rules;
+    rules.clearBeforeLoading = true;
+    rules.loading = [&](int slot, const std::string& id) { g.QuestionPictures[q][static_cast<std::size_t>(slot)] = id; };
+    layout.layOut(r, rules);
+    on([&] { SnapX = r.snapX.int16(); });
+    on([&] { SnapY = r.snapY.int16(); });
+    placeBackButton(on);
+    showGuidedHelp();
+    Timer3.setEnabled(StepCode == 8888);
+    if (r.code == "9999") completeQuestion(q, on);
+    showTypingStep(layout, on);
+}
+
+void FrmMain::readStep(std::size_t q, forms::OnError& on) {
+    Shared& g = p_.g;
     on([&] {
         const long lineNo = static_cast<long>(g.FirstStepLine[q]) + g.CurrentStep - 1;
         if (auto line = steps::numberedLine(g.StepsFilePath, lineNo)) g.StepLine = *line;
@@ -333,7 +353,10 @@ void FrmMain::layOut() {
         }
     });
     step_ = steps::StepRecord(record_);
-    const steps::StepRecord& r = step_;
+}
+
+void FrmMain::beginStep(std::size_t q, forms::OnError& on) {
+    Shared& g = p_.g;
     on([&] {
         Shape6.setWidth(1);
         Shape6.setHeight(1);
@@ -341,108 +364,10 @@ void FrmMain::layOut() {
     if (g.CurrentStep == 1)
         for (forms::Image* im : {&Image1, &Image2, &Image3, &Image4, &Image5}) im->setPicture(nullptr);
     g.ResumeStep[q] = g.CurrentStep;
+}
 
-    on([&] {
-        const std::string& id = r.background;
-        if (r.keepsBackground()) return;
-        g.QuestionPictures[q][0] = id;
-        setPicture(nullptr);
-        setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
-    });
-    forms::Image* images[5] = {&Image1, &Image2, &Image3, &Image4, &Image5};
-    for (int k = 0; k < 5; ++k) {
-        forms::Image& im = *images[k];
-        const steps::PictureSlot& slot = r.images[k];
-        on([&] {
-            if (slot.hidden) {
-                im.setVisible(false);
-                return;
-            }
-            im.setVisible(true);
-            const std::string& id = slot.picture;
-            if (!slot.keepsPicture()) {
-                g.QuestionPictures[q][static_cast<std::size_t>(k + 1)] = id;
-                im.setPicture(nullptr);
-            }
-            im.moveTo(sx(slot.left.int16()), sy(slot.top.int16()));
-            if (!slot.keepsPicture()) im.setPicture(p_.LoadPicture(g.DataDir + id + ".mxy"));
-        });
-    }
-    on([&] { SnapX = r.snapX.int16(); });
-    on([&] { SnapY = r.snapY.int16(); });
-
-    // Hot spot.
-    on([&] {
-        const steps::HotSpot& spot = r.hotSpot;
-        if (spot.none) {
-            Label1.setWidth(sx(1));
-            Label1.setHeight(sy(1));
-            return;
-        }
-        Label1.setVisible(true);
-        const int left = sx(spot.left.int16()), top = sy(spot.top.int16()), width = sx(spot.width.int16());
-        const bool sizesItself = spot.sizesItself();
-        Label1.setAutoSize(false);
-        Label1.move(left, top, width, sizesItself ? Label1.height() : sy(spot.height.int16()));
-        if (sizesItself) Label1.setAutoSize(true);
-    });
-    Shape1.move(Label1.left(), Label1.top(), Label1.width(), Label1.height());
-
-    // Command box.
-    on([&] {
-        if (r.commandBoxValue.value() == 0) {
-            Text1.setVisible(false);
-            Text2.setVisible(false);
-            return;
-        }
-        Text1.setVisible(true);
-        const steps::Box& b = r.commandBox;
-        Text1.move(sx(b.left.int16()), sy(b.top.int16()), sx(b.width.int16()), sy(b.height.int16()));
-        std::string text;
-        on([&] {
-            if (!r.initialText.none())
-                if (auto line = steps::numberedLine(g.TextsFilePath, r.initialText.int16())) text = steps::textOf(*line);
-        });
-        Text1.setText(text);
-        // A hidden window cannot take the focus; it gets it when shown.
-        if (effectivelyVisible()) Text1.setFocus();
-        Text1.setSelStart(0);
-        Text1.setSelLength(static_cast<int>(platform::charCount(Text1.text())));
-    });
-
-    // Hint.
-    const bool hintCarried = r.hintCarried;
-    on([&] {
-        if (hintCarried) return;
-        hint_ = {};
-        LHelp.moveTo(sx(r.hintLeft.int16()), sy(r.hintTop.int16()));
-        std::string caption = "  ";
-        on([&] {
-            if (!r.hintText.none())
-                if (auto line = steps::numberedLine(g.TextsFilePath, r.hintText.int16()))
-                    caption = steps::textOf(*line);
-        });
-        LHelp.setCaption(caption);
-    });
-
-    // Menu bar.
-    bool bar = false;
-    on([&] {
-        if (r.menuBarValue.value() == 0) return;
-        bar = true;
-        MenuBarX = r.menuBarX.int16();
-        MenuBarY = r.menuBarY.int16();
-        setMenuPos();
-    });
-    for (int i = 0; i <= 10; ++i) LMenu(i).setVisible(bar);
-
-    const std::string code = r.code;
-    on([&] { StepCode = steps::stepCodeValue(code); });
-    if (!code.empty() && (code[0] == 'A' || code[0] == 'B' || code[0] == 'C'))
-        for (int i = 0; i <= 10; ++i) LMenu(i).setCaption(menus::BarTitles[static_cast<std::size_t>(i)]);
-    Form_Click();
-
-    // Back button.
+void FrmMain::placeBackButton(forms::OnError& on) {
+    const steps::StepRecord& r = step_;
     on([&] {
         if (!r.hasBackButton()) {
             BackStepCode = "NONO";
@@ -452,52 +377,40 @@ void FrmMain::layOut() {
         BackStepCode = r.backStep;
         LblXXK(0).move(sx(r.snapX.int16()), sy(r.snapY.int16()), sx(1095), sy(285));
     });
+}
 
-    // Work area.
-    on([&] {
-        if (r.workAreaNone) {
-            Label4.move(-1, Label4.top(), 1, 1);
-            return;
-        }
-        Label4.setVisible(true);
-        const steps::Box& b = r.workArea;
-        Label4.move(sx(b.left.int16()), sy(b.top.int16()), sx(b.width.int16()), sy(b.height.int16()));
-    });
-    Shape4.move(Label4.left(), Label4.top(), Label4.width(), Label4.height());
-
-    const bool guided = g.InteractionMode == 1;
+void FrmMain::showGuidedHelp() {
+    const bool guided = p_.g.InteractionMode == 1;
     for (forms::Control* c : std::initializer_list<forms::Control*>{&LHelp, &Shape1, &Shape2, &Shape4})
         c->setVisible(guided);
+}
 
-    Timer3.setEnabled(StepCode == 8888);
-
-    if (code == "9999") {
-        on([&] { markQuestionDone(q); });
-        Shape1.setVisible(false);
-        if (g.InteractionMode != 3) {
-            LblSuccess.setVisible(true);
-            LHelp.setVisible(false);
-        }
-        on([&] {
-            std::string list = "未完成的题目";
-            for (int i = 1; i <= std::min<int>(g.QuestionCount, 500); ++i)
-                if (g.QuestionState[static_cast<std::size_t>(i)] < 4) list += " " + std::to_string(i);
-            FrmTm& tm = p_.frmTm();
-            tm.LblUnit.setCaption(list);
-            std::string title = tm.LblBiao.caption();
-            const std::string from = "(未完成)", to = "(已完成)";
-            for (std::size_t at = title.find(from); at != std::string::npos; at = title.find(from, at + to.size()))
-                title.replace(at, from.size(), to);
-            tm.LblBiao.setCaption(title);
-        });
+void FrmMain::completeQuestion(std::size_t q, forms::OnError& on) {
+    Shared& g = p_.g;
+    on([&] { markQuestionDone(q); });
+    Shape1.setVisible(false);
+    if (g.InteractionMode != 3) {
+        LblSuccess.setVisible(true);
+        LHelp.setVisible(false);
     }
+    on([&] {
+        std::string list = "未完成的题目";
+        for (int i = 1; i <= std::min<int>(g.QuestionCount, 500); ++i)
+            if (g.QuestionState[static_cast<std::size_t>(i)] < 4) list += " " + std::to_string(i);
+        FrmTm& tm = p_.frmTm();
+        tm.LblUnit.setCaption(list);
+        std::string title = tm.LblBiao.caption();
+        const std::string from = "(未完成)", to = "(已完成)";
+        for (std::size_t at = title.find(from); at != std::string::npos; at = title.find(from, at + to.size()))
+            title.replace(at, from.size(), to);
+        tm.LblBiao.setCaption(title);
+    });
+}
 
+void FrmMain::showTypingStep(steps::StepLayout& layout, forms::OnError& on) {
+    const std::string& code = step_.code;
     if (code == "0021") {
-        Shape1.setVisible(false);
-        Text2.setText(Text1.text());
-        Text2.move(Text1.left(), Text1.top(), Text1.width(), Text1.height());
-        Text2.setVisible(true);
-        Text1.setVisible(false);
+        layout.showInPlaceBox();
         on([&] {
             if (effectivelyVisible()) Text2.setFocus();
             Text2.setSelStart(0);
@@ -507,7 +420,7 @@ void FrmMain::layOut() {
         Text2.setVisible(false);
     }
     if (code == "0020" || code == "0021") Shape1.setVisible(false);
-    LHelp.setCaption(steps::typingHint(code, LHelp.caption(), hintCarried, hint_));
+    LHelp.setCaption(steps::typingHint(code, LHelp.caption(), step_.hintCarried, hint_));
 }
 
 void FrmMain::Timer2_Timer() {
@@ -856,20 +769,6 @@ void FrmMain::Text2_Change() {
 }
 
 // ---- menus ----
-
-void FrmMain::setMenuPos() {
-    // 810 twips apart whatever the captions' widths, each box centred on its title.
-    for (int i = 0; i <= 10; ++i) {
-        forms::Label& title = LMenu(i);
-        forms::Label& box = LMBack(i);
-        title.moveTo(sx(MenuBarX + 810.0 * i), sy(MenuBarY));
-        title.setForeColor(forms::colors::ButtonText);
-        box.setWidth(sx(810));
-        box.setHeight(sy(255));
-        box.moveTo(title.left() + (title.width() - box.width()) / 2, title.top() + (title.height() - box.height()) / 2);
-        box.setVisible(false);
-    }
-}
 
 void FrmMain::LMenu_MouseMove(int Index, int, int, int, int) {
     Form_Click();

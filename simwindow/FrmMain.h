@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "simwindow/step_layout.h"
 #include "simwindow/step_record.h"
 #include "forms/on_error.h"
 #include "platform/vb_error.h"
@@ -102,7 +103,6 @@ public:
     void Text2_Change();
 
     // The menus.
-    void setMenuPos();
     void systemMenu();
     void LMenu_MouseMove(int Index, int Button, int Shift, int X, int Y);
     void LMenu_Click(int Index);
@@ -146,6 +146,19 @@ private:
     void markQuestionDone(std::size_t q);
     // The step layout proper; setData holds its reports until it has returned.
     void layOut();
+    // What the layout shared with the player works on.
+    steps::StepScreen screen();
+    // The record of the step: StepLine and this window's own copy, padded to full length.
+    void readStep(std::size_t q, forms::OnError& on);
+    // The drag frame shrunk, the images emptied at a question's first step, the resume point.
+    void beginStep(std::size_t q, forms::OnError& on);
+    void placeBackButton(forms::OnError& on);
+    // In guided help the hint and the frames are shown, otherwise hidden.
+    void showGuidedHelp();
+    // The "9999" record: the question done, the learner and the panel told.
+    void completeQuestion(std::size_t q, forms::OnError& on);
+    // The in-place box of "0021" and the hints of the typed steps.
+    void showTypingStep(steps::StepLayout& layout, forms::OnError& on);
 
     // Faults met while the window works on a step are reported once that work is done: a
     // report's wait runs events, and input must never meet a half-laid-out step.

@@ -52,7 +52,7 @@ StepRecord::StepRecord(const std::string& r)
       commandBoxValue(number(r, 86, 105)),
       commandBox(box(r, 86, 91, 95, 96)),
       pointerKind(field(r, 101, 101)),
-      pointerNumber(field(r, 104, 105)),
+      pointerNumber(platform::rightChars(field(r, 101, 105), 2)),
       initialText(textNumber(r, 106, 108)),
       answerText(textNumber(r, 109, 111)),
       hintCarried(allZeros(r, 112, 121)),
@@ -62,6 +62,8 @@ StepRecord::StepRecord(const std::string& r)
       menuBarValue(number(r, 125, 134)),
       menuBarX(number(r, 125, 129)),
       menuBarY(number(r, 130, 134)),
+      dropDownMenu(field(r, 130, 134) != "00000"),
+      arrivesTwice(field(r, 130, 130) == "X" && field(r, 132, 132) != field(r, 133, 133)),
       backStep(field(r, 125, 129)),
       snapX(number(r, 167, 171)),
       snapY(number(r, 172, 176)),
@@ -93,13 +95,15 @@ std::int32_t stepCodeValue(const std::string& code) {
     return base + platform::clng(platform::val(platform::rightChars(code, 3)));
 }
 
-std::optional<std::string> numberedLine(const std::string& path, long n) {
+std::optional<std::string> numberedLine(const std::string& path, long n, bool* reached) {
     long count = 0;
     std::optional<std::string> last;
+    if (reached) *reached = false;
     platform::forEachRawLine(path, [&](const std::string& bytes) {
         last = bytes;
         return ++count != n;
     });
+    if (reached) *reached = last.has_value() && count == n;
     if (!last) return std::nullopt;
     return platform::decodeAnsi(*last);
 }

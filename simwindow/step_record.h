@@ -20,7 +20,7 @@ std::string field(const std::string& record, int a, int b);
 double fieldValue(const std::string& record, int a, int b);
 // The step's four-character code, columns 8 to 11.
 std::string stepCode(const std::string& record);
-// A position or size field as a 16-bit value; above 32767 is the platform's overflow.
+// A position or size field as a 16-bit value; above 32767 raises error 6 (overflow).
 std::int16_t field16(const std::string& record, int a, int b);
 // True when every column a to b holds "0".
 bool allZeros(const std::string& record, int a, int b);
@@ -31,7 +31,7 @@ struct Number {
     std::string text;
     // The leading number.
     double value() const;
-    // As a 16-bit position or size; above 32767 is the platform's overflow.
+    // As a 16-bit position or size; above 32767 raises error 6 (overflow).
     std::int16_t int16() const;
 };
 
@@ -82,7 +82,8 @@ struct StepRecord {
     // The command box is shown when the whole of its twenty columns reads as a number not 0.
     Number commandBoxValue;
     Box commandBox;
-    // In records without a command box: "S" a standard pointer, "M" a cursor file, and its number.
+    // In records without a command box: "S" a standard pointer, "M" a cursor file, and its
+    // number, the field's last two characters.
     std::string pointerKind;
     std::string pointerNumber;
     TextNumber initialText;
@@ -94,6 +95,10 @@ struct StepRecord {
     // The menu bar is shown when its ten columns read as a number not 0.
     Number menuBarValue;
     Number menuBarX, menuBarY;
+    // A menu of the step opens under a menu-bar title; "00000" as its Y opens it at the pointer.
+    bool dropDownMenu = false;
+    // "X" in column 130 with columns 132 and 133 differing: the step's target is reached twice.
+    bool arrivesTwice = false;
     // "Q" first: the step shows the back button; the whole field is kept as the back step.
     std::string backStep;
     bool hasBackButton() const { return backStep.rfind('Q', 0) == 0; }
@@ -112,13 +117,14 @@ void prepareHotSpot(forms::Label& label);
 
 // The value of a four-character step code: "A", "B" or "C" and three digits are the menu
 // families 10000, 11000 and 50000; anything else is its leading number. An exponent form
-// beyond 32 bits ("1E99") is the platform's overflow.
+// beyond 32 bits ("1E99") raises error 6 (overflow).
 std::int32_t stepCodeValue(const std::string& code);
 
 // Line n (from 1) of a CP936 file, decoded; a number below 1 or past the end gives the
-// last line. nullopt for an empty file. Errors as platform::readLines. The file is read once,
-// from its start, and no further than the line asked for.
-std::optional<std::string> numberedLine(const std::string& path, long n);
+// last line, and `reached` (when given) says whether line n itself was read. nullopt for an
+// empty file. Errors as platform::readLines. The file is read once, from its start, and no
+// further than the line asked for.
+std::optional<std::string> numberedLine(const std::string& path, long n, bool* reached = nullptr);
 
 // A texts-file line's text: from its fourth character.
 std::string textOf(const std::string& line);

@@ -12,6 +12,7 @@
 #include "platform/legacy_text.h"
 #include "platform/textfile.h"
 #include "platform/vb_error.h"
+#include "tools/legacy_files.h"
 
 namespace qz::tools {
 
@@ -357,11 +358,7 @@ void Canvas::savePng(const std::filesystem::path& file) const {
     if (!stbi_write_png_to_func(sink, &png, width_, height_, channels, raw.data(), width_ * channels)) {
         throw std::runtime_error("cannot encode the picture " + file.string());
     }
-    try {
-        platform::writeBytesReplace(file.string(), png);
-    } catch (const platform::VbError& e) {
-        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
-    }
+    writeOutput(file, png);
 }
 
 }  // namespace qz::tools

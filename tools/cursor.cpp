@@ -5,6 +5,7 @@
 
 #include "platform/textfile.h"
 #include "platform/vb_error.h"
+#include "tools/legacy_files.h"
 
 namespace qz::tools {
 
@@ -73,11 +74,7 @@ std::string cursorFile(const Canvas& image, int hotX, int hotY) {
 }
 
 void saveCursor(const std::filesystem::path& file, const Canvas& image, int hotX, int hotY) {
-    try {
-        platform::writeBytesReplace(file.string(), cursorFile(image, hotX, hotY));
-    } catch (const platform::VbError& e) {
-        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
-    }
+    writeOutput(file, cursorFile(image, hotX, hotY));
 }
 
 }  // namespace qz::tools

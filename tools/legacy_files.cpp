@@ -12,19 +12,34 @@ namespace qz::tools {
 std::string numericText(std::string_view utf8) {
     std::string out;
     for (const char32_t c : platform::toU32(utf8)) {
-        // ansiCode is VB's signed Asc; the file holds the unsigned two-byte code.
+        // ansiCode is signed (a code above 32767 negative); the file holds the unsigned code.
         const auto code = static_cast<std::uint16_t>(platform::ansiCode(c));
         out += std::to_string(200000 + code);
     }
     return out;
 }
 
-void writeLegacyText(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+void writeOutput(const std::filesystem::path& file, std::string_view bytes) {
     try {
-        platform::writeLinesReplace(file.string(), lines);
+        const auto held = platform::readBytes(file.string(), static_cast<std::int64_t>(bytes.size()) + 1);
+        if (held && *held == bytes) return;
+        platform::writeBytesReplace(file.string(), bytes);
     } catch (const platform::VbError& e) {
         throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
     }
+}
+
+void writeLegacyText(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    writeOutput(file, platform::linesFileBytes(lines));
+}
+
+void writeLegacyTextOnce(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || error) {
+        if (error) throw std::runtime_error("cannot look for " + file.string() + ": " + error.message());
+        return;
+    }
+    writeLegacyText(file, lines);
 }
 
 }  // namespace qz::tools

@@ -1,6 +1,7 @@
 // qz_samplegen SAMPLE_DIR PROGRAM_DIR
 // Writes the sample module described by the UTF-8 sources in SAMPLE_DIR into PROGRAM_DIR in the
-// program's on-disk formats. Every run rewrites every output.
+// program's on-disk formats. A run writes only the files whose bytes change, and leaves the
+// installation's own state (the first-run mark, the notice) once it is there.
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -114,14 +115,15 @@ void generate(const fs::path& sample, const fs::path& out) {
     const fs::path data = out / module.folder;
     fs::create_directories(data);
     writeLegacyText(data / "288901.mxy", numeric(product));
-    // A new installation has not been started yet.
-    writeLegacyText(data / "288892.mxy", {"0"});
+    // A new installation has not been started yet; a used one keeps its mark.
+    writeLegacyTextOnce(data / "288892.mxy", {"0"});
     writeLegacyText(data / "288891.mxy", catalogue);
     writeLegacyText(data / "288895.mxy", {bank.version});
     // Which module the data folder belongs to.
     writeLegacyText(data / "288899.mxy", {module.number});
     fs::create_directories(out / "ksdata");
-    writeLegacyText(out / "ksdata" / "170100.mxy", advert);
+    // The notice an update may have replaced.
+    writeLegacyTextOnce(out / "ksdata" / "170100.mxy", advert);
 
     const Font font(kFont, 0);
     writePictures(data, Skin{font, skinTexts, module});

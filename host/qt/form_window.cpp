@@ -154,7 +154,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
         k.shift = shiftMaskOf(e->modifiers());
         k.text = typedText(e->key(), e->text());
         if (k.keyCode == 0) {
-            // A character from a key the platform has no code for arrives as typed text.
+            // A character from a key without a virtual-key code arrives as typed text.
             if (!k.text.empty()) rt->postText(k.text);
         } else {
             rt->postKey(k);
@@ -165,7 +165,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* e) {
-    // Held keys repeat presses only, as on the platform.
+    // A held key repeats its press (KeyDown, KeyPress) only; its KeyUp comes once, on release.
     if (e->isAutoRepeat()) return;
     guarded([&] {
         forms::Runtime* rt = host_.runtime();

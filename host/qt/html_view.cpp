@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <optional>
 
+#include "host/qt/form_window.h"
+#include "host/qt/qt_host.h"
 #include "platform/files.h"
 #include "platform/html_text.h"
 
@@ -23,7 +25,7 @@ QString decodeHtml(const QByteArray& bytes) {
     return QString::fromStdString(text.utf8);
 }
 
-HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
+HtmlView::HtmlView(FormWindow* parent) : QTextBrowser(parent), host_(parent->host()) {
     setOpenExternalLinks(true);
     setFrameShape(QFrame::StyledPanel);
 }
@@ -81,7 +83,7 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     // A page is data an update may replace: it may name a device, a FIFO or a huge file, and
     // none of them may hold the view.
     const std::optional<std::string> bytes = platform::readFileInside(
-        platform::programFolder(), platform::resolvePath(local.toStdString()), kMaxResourceBytes);
+        host_.programFolder(), platform::resolvePath(local.toStdString()), kMaxResourceBytes);
     const QByteArray read = bytes ? QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())) : QByteArray();
     // The byte bound does not bound the layout: nesting does.
     if (type == QTextDocument::HtmlResource)

@@ -9,6 +9,9 @@
 
 namespace qthost {
 
+class FormWindow;
+class QtHost;
+
 // The page's text in the charset its meta tag names; without one, UTF-8 when the bytes are
 // valid UTF-8 and the Chinese ANSI code page otherwise.
 QString decodeHtml(const QByteArray& bytes);
@@ -19,7 +22,7 @@ public:
     // folder and no larger than this; anything else shows as missing.
     static constexpr std::size_t kMaxResourceBytes = std::size_t{16} << 20;
 
-    explicit HtmlView(QWidget* parent);
+    explicit HtmlView(FormWindow* parent);
     // A local path (any letter case, "\" separators) or a file: URL; anything else, and a
     // missing page, shows blank. A new navigation number reloads even the page shown.
     void showLocation(const std::string& location, int navigation);
@@ -34,6 +37,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    const QtHost& host_;
     std::string location_;
     int navigation_ = -1;
 };

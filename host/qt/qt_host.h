@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -75,6 +76,10 @@ public:
 
     forms::Runtime* runtime() const { return rt_; }
     FormWindow* windowOf(const forms::Form& form) const;
+    // The program folder: the help view reads pages and what they name from there only. Empty
+    // until set: nothing is read.
+    const std::string& programFolder() const { return programFolder_; }
+    void setProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
 
     // Used by the windows.
     forms::Point toTwips(QPointF globalPx) const;
@@ -88,6 +93,7 @@ public:
     void windowGeometryChanged(FormWindow& window);
 
 private:
+    std::string programFolder_;
     struct Pending {
         std::optional<int> result;
     };

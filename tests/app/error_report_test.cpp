@@ -107,6 +107,14 @@ TEST_F(ErrorReport, FirstReportCreatesTheLogLaterOnesAppend) {
     EXPECT_EQ(h.reports().size(), 3u);  // all three were sent
 }
 
+TEST_F(ErrorReport, WithoutAReportServerNothingIsSentAndTheLogStillHoldsIt) {
+    h.p().svc.reportServer.clear();
+    h.g().RunLogPath = logPath();
+    h.p().ReportError("x", 1, "y");
+    EXPECT_EQ(h.reports().size(), 0u);
+    EXPECT_EQ(cutStamps(readFileBytes(logPath())), entryWithoutStamp("x", "y", "6.1", "2.0", "1"));
+}
+
 TEST_F(ErrorReport, MissingKsdataLogsNothing) {
     std::filesystem::remove_all(folder.ksdata());
     h.g().RunLogPath = logPath();

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "simwindow/step_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -320,8 +321,8 @@ TEST(MenuCode, ArrivalsClickPlainEntriesAndHandEveryOtherCodeToTheSubmenu) {
     for (const char* code : {"A111", "A101", "A1X1", "3180", "A1"}) EXPECT_FALSE(demo::clicksPlainEntry(code)) << code;
     EXPECT_EQ(demo::cascadeOf("A181"), 8);
     EXPECT_EQ(demo::cascadeOf("A101"), std::nullopt);
-    EXPECT_TRUE(demo::opensDropDown(std::string(129, ' ') + "00300"));
-    EXPECT_FALSE(demo::opensDropDown(std::string(129, ' ') + "00000"));
+    EXPECT_TRUE(qz::steps::StepRecord(std::string(129, ' ') + "00300").dropDownMenu);
+    EXPECT_FALSE(qz::steps::StepRecord(std::string(129, ' ') + "00000").dropDownMenu);
     EXPECT_EQ(demo::titleIndexOf("B2"), 10);
 }
 

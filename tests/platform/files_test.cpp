@@ -43,10 +43,6 @@ TEST(Files, ProgramFolder) {
     EXPECT_NE(real.back(), '/');
     EXPECT_TRUE(fileExists(joinPath(real, executableBaseName())));
     EXPECT_EQ(executableBaseName(), "test_platform");
-    setProgramFolderForTesting("/opt/x");
-    EXPECT_EQ(programFolder(), "/opt/x");
-    setProgramFolderForTesting("");
-    EXPECT_EQ(programFolder(), real);
 }
 
 TEST(Files, PathText) {

@@ -72,6 +72,7 @@ std::vector<QImage> picturesOf(QTextBrowser* view) {
 class HelpView : public qttest::QtHostTest {
 protected:
     void SetUp() override {
+        host.setProgramFolder(dir.path());
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("tencent"), &catcher, "open");
     }
@@ -86,7 +87,6 @@ protected:
     }
     // The program folder, where the pages are.
     testsupport::TempDir dir;
-    qttest::ScopedProgramFolder folder{dir.path()};
     LinkCatcher catcher;
 };
 
@@ -170,7 +170,7 @@ TEST_F(HelpView, WindowedControlsAboveTheViewAreCutOutOfIt) {
 }
 
 TEST_F(HelpView, TheSamplePagesShowWithTheirPictureAndTheLongOneScrolls) {
-    qttest::ScopedProgramFolder installed(platform::folderOf(testsupport::sampleDataDir()));
+    host.setProgramFolder(platform::folderOf(testsupport::sampleDataDir()));
     forms::WebBrowser web(&form, "WebHelpCON");
     place(web, px(0, 0, 606, 392));  // the help section's browser at 15 twips per pixel
     form.show();

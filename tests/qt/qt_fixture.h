@@ -36,15 +36,6 @@ struct QtHostTest : ::testing::Test {
     TestForm form{rt};
 };
 
-// The host reads help pages and what they name from the program folder only: this one, for
-// the life of the object.
-struct ScopedProgramFolder {
-    explicit ScopedProgramFolder(const std::string& folder) { platform::setProgramFolderForTesting(folder); }
-    ~ScopedProgramFolder() { platform::setProgramFolderForTesting(""); }
-    ScopedProgramFolder(const ScopedProgramFolder&) = delete;
-    ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
-};
-
 inline std::string encoded(const QImage& img, const char* format) {
     QByteArray bytes;
     QBuffer buf(&bytes);

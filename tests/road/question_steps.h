@@ -37,10 +37,10 @@ public:
         namespace b = forms::buttons;
         qz::FrmMain& m = sim();
         const std::string c = code();
-        const std::string& r = m.laidOutRecord();
+        const qz::steps::StepRecord r(m.laidOutRecord());
         const int value = m.StepCode;
-        const bool workArea = !qz::steps::allZeros(r, 187, 196);
-        if (workArea && qz::steps::field(r, 182, 182) == "0" && qz::steps::field(r, 6, 7) != "EE") {
+        const bool workArea = !r.workAreaNone;
+        if (workArea && r.workAreaClick == "0" && r.clickLock != "EE") {
             host().click(m.Label4);
         } else if (workArea && (c.starts_with("004") || c.starts_with("005"))) {
             host().drag(m.Label4, headless::HeadlessHost::centreOf(m.Label1), 4, c[3] - '0');
@@ -55,9 +55,8 @@ public:
             host().drag(m.Image5, forms::Point{toX + dx, toY + dy}, 16);
         } else if (m.Text1.visible() || m.Text2.visible()) {
             std::string answer;
-            if (!qz::steps::allZeros(r, 109, 111))
-                answer = qz::steps::textOf(
-                    *qz::steps::numberedLine(g().TextsFilePath, std::stol(qz::steps::field(r, 109, 111))));
+            if (!r.answerText.none())
+                answer = qz::steps::textOf(*qz::steps::numberedLine(g().TextsFilePath, r.answerText.int16()));
             // The second alternative where there are two: either one is accepted.
             if (c != "0021" && answer.find('|') != std::string::npos) answer = answer.substr(answer.find('|') + 1);
             host().type(answer);

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 
+#include "platform/legacy_text.h"
 #include "platform/vb_error.h"
 #include "simwindow/step_record.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/vb_error_of.h"
 
 namespace {
@@ -134,6 +137,55 @@ TEST(StepRecordFields, BadNumbersFailOnUseAndShortLinesReadEmpty) {
     EXPECT_EQ(shortLine.workAreaClick, "");
     EXPECT_FALSE(shortLine.hotSpot.none) << "a field cut short is not twenty zeros";
     EXPECT_EQ(StepRecord().code, "");
+}
+
+// What the player's movers read besides the layout: the menu's place, the second arrival and
+// the pointer's cursor file, also from a line cut short.
+TEST(StepRecordFields, TheMoversMarks) {
+    auto with = [](int col, const std::string& s, std::size_t length = 196) {
+        std::string r(196, '0');
+        r.replace(static_cast<std::size_t>(col - 1), s.size(), s);
+        return StepRecord(r.substr(0, length));
+    };
+    struct Case {
+        const char* what;
+        StepRecord record;
+        bool dropDown, twice;
+        const char* pointer;
+    };
+    const Case cases[] = {
+        {"zeros: a context menu, one arrival", with(1, ""), false, false, "00"},
+        {"a menu-bar Y opens a drop-down", with(130, "00300"), true, false, "00"},
+        {"an X with columns 132 and 133 differing arrives twice", with(130, "X0100"), true, true, "00"},
+        {"an X with them alike arrives once", with(130, "X0110"), true, false, "00"},
+        {"a lower-case x is no mark", with(130, "x0100"), true, false, "00"},
+        {"the pointer number is the field's last two characters", with(101, "M0012"), false, false, "12"},
+        {"of a field cut short too", with(101, "M0012", 103), true, false, "00"},
+        {"and a line ending inside it", with(101, "S07", 103), true, false, "07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.record.dropDownMenu, c.dropDown);
+        EXPECT_EQ(c.record.arrivesTwice, c.twice);
+        EXPECT_EQ(c.record.pointerNumber, c.pointer);
+    }
+}
+
+// The player stops at a line the file does not reach; the line it is given then is the last.
+TEST(StepFiles, NumberedLineSaysWhetherItReachedTheLine) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("steps.mxy");
+    testsupport::writeFileBytes(path, platform::encodeAnsi("一\r\n二\r\n"));
+    for (const auto& [n, reached] : {std::pair{1L, true}, {2L, true}, {3L, false}, {0L, false}}) {
+        SCOPED_TRACE(n);
+        bool got = !reached;
+        ASSERT_TRUE(qz::steps::numberedLine(path, n, &got));
+        EXPECT_EQ(got, reached);
+    }
+    testsupport::writeFileBytes(path, "");
+    bool got = true;
+    EXPECT_FALSE(qz::steps::numberedLine(path, 1, &got));
+    EXPECT_FALSE(got);
 }
 
 }  // namespace
