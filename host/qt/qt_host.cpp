@@ -737,6 +737,16 @@ void QtHost::beginPopup(const forms::PopupRequest& request) {
     });
     QPoint at = toPixels(request.screen);
     if (request.rightAligned) at.rx() -= menu->sizeHint().width();
+    // Where the desktop places the windows, the model's point is one of the window the menu
+    // opens from, and the menu is that window's transient.
+    forms::Form* owner = rt_ ? rt_->activeForm() : nullptr;
+    FormWindow* from = owner ? windowOf(*owner) : nullptr;
+    if (!from || !from->isVisible()) from = hover_;
+    if (!windowsStayPut_ && from) {
+        at = from->mapToGlobal(at - clientRectPx(from->form()).topLeft());
+        menu->winId();
+        if (menu->windowHandle()) menu->windowHandle()->setTransientParent(from->windowHandle());
+    }
     menu->popup(at);
 }
 

@@ -57,12 +57,39 @@ crop 800x600+$mx+$my "$tmp/main2.png"
 shot wayland-question2
 # Back, and question 1's steps done with real input on the simulated window.
 click_at $((px + 30)) $((py + 42))  # 上一题
+# "操作成功！" is large red text over the simulated window.
+success_shown() {
+    local red
+    windows_shown >/dev/null
+    red=$(convert "$tmp/screen.png" -crop 500x140+$((mx + 170))+$((my + 250)) -fuzz 25% -fill black +opaque red \
+        -format '%[fx:mean.r]' info:)
+    awk -v r="$red" 'BEGIN { exit !(r > 0.02) }' || { note "question $1: red share $red"; return 1; }
+}
 work_question 1
-windows_shown >/dev/null
-red=$(convert "$tmp/screen.png" -crop 500x140+$((mx + 170))+$((my + 250)) -fuzz 25% -fill black +opaque red \
-    -format '%[fx:mean.r]' info:)
 shot wayland-done1
-awk -v r="$red" 'BEGIN { exit !(r > 0.02) }' || fail "question 1 shows no success (red share $red)"
+success_shown 1 || fail "question 1 shows no success"
+# A choice from the menu bar: the menu opens under its title, inside the simulated window.
+q=$(question_of A750)
+for ((k = 1; k < q; k++)); do next_question; done
+sleep 0.5
+photo "$tmp/before-menu.png"
+choose_by_keys() {
+    local area w h x y
+    sleep 0.6
+    photo "$tmp/menu.png"
+    convert "$tmp/before-menu.png" -crop 800x600+$mx+$my +repage "$tmp/before-menu-main.png"
+    convert "$tmp/menu.png" -crop 800x600+$mx+$my +repage "$tmp/menu-main.png"
+    area=$(changed_area "$tmp/before-menu-main.png" "$tmp/menu-main.png")
+    IFS=x+ read -r w h x y <<<"$area"
+    ((h > 150 && y < 40)) || { shot menu-missing; fail "the menu did not open under its title: $area"; }
+    shot "menu-$1"
+    local k
+    for k in $(menu_keys "$1"); do xdotool key "$k"; sleep 0.4; done
+    sleep 0.4
+}
+work_question "$q"
+shot wayland-menu-done
+success_shown "$q" || fail "question $q (A750) shows no success"
 
 click_at $((px + 35)) $((py + 198))  # 结束练习
 at=$(wl_find 800 600) || fail "no home window after the practice"
