@@ -40,7 +40,12 @@ int main(int argc, char** argv) {
     }
     // The toolkit's input context and theme connect to the session bus as it starts.
     qthost::keepSessionBusOnlyIfItAnswers();
+    // The program places and docks its own windows, which only X11 allows: an X display
+    // (XWayland on a Wayland desktop) is preferred to Wayland, unless the user chose.
+    const bool pickX11 = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (pickX11) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
+    if (pickX11) qunsetenv("QT_QPA_PLATFORM");  // not for the programs it starts
     qthost::QtHost host;
     platform::CurlHttpClient http;
     platform::SystemShell shell;

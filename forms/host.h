@@ -97,6 +97,10 @@ public:
     // True when a window of the host's own (an open popup menu or message box) covers the
     // point: nothing of the model is under the pointer there.
     virtual bool hostWindowAt(Point screen) { (void)screen; return false; }
+    // Where only the host knows which window the pointer is over (a desktop that does not tell
+    // a program where its windows are): that window's form, or null over none of them. Unset:
+    // the topmost form at the pointer's position.
+    virtual std::optional<const Form*> formUnderPointer() { return std::nullopt; }
     // Where a maximised form lies on the screen, in twips.
     virtual Rect maximisedBounds(const Form& form) {
         (void)form;

@@ -1,6 +1,8 @@
 #include "forms/input.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "forms/runtime.h"
 
@@ -32,10 +34,11 @@ Control* hitIn(Container& c, Point local, Point& out) {
 
 }  // namespace
 
-HitResult InputRouter::hitTest(Point screen) const {
+HitResult InputRouter::hitTest(Point screen, const Form* only) const {
     auto z = rt_.zOrderedForms();
     for (auto it = z.rbegin(); it != z.rend(); ++it) {
         Form* f = *it;
+        if (only && f != only) continue;
         if (!f->visible() || f->windowState() == 1) continue;
         Rect r{f->left(), f->top(), f->width(), f->height()};
         if (!r.contains(screen)) continue;
@@ -57,10 +60,16 @@ HitResult InputRouter::hitTest(Point screen) const {
     return {};
 }
 
+HitResult InputRouter::pointerHit(Point screen) const {
+    std::optional<const Form*> under = rt_.host().formUnderPointer();
+    if (!under) return hitTest(screen);
+    return *under ? hitTest(screen, *under) : HitResult{};
+}
+
 Control* InputRouter::windowFromPoint(Point screen) const {
     // An open menu or message box of the host covers whatever the model has there.
     if (rt_.host().hostWindowAt(screen)) return nullptr;
-    HitResult h = hitTest(screen);
+    HitResult h = pointerHit(screen);
     if (!h.form) return nullptr;
     for (Control* c = h.control; c; c = c->parent())
         if (c->windowed()) return c;
@@ -70,7 +79,7 @@ Control* InputRouter::windowFromPoint(Point screen) const {
 std::pair<int, PicturePtr> InputRouter::pointerAt(Point screen) const {
     Control* c = capture_;
     if (!c) {
-        HitResult h = hitTest(screen);
+        HitResult h = pointerHit(screen);
         if (!h.form) return {0, nullptr};
         c = h.control ? h.control : h.form;
     }
@@ -188,7 +197,12 @@ void InputRouter::dispatch(const MouseInput& m) {
         }
         local = {m.screen.x - form->left() - off.x - origin.x, m.screen.y - form->top() - off.y - origin.y};
     } else {
-        HitResult h = hitTest(m.screen);
+        if (m.form) {
+            // Its window went while the event waited.
+            const auto& loaded = rt_.loadedForms();
+            if (std::find(loaded.begin(), loaded.end(), m.form) == loaded.end()) return;
+        }
+        HitResult h = hitTest(m.screen, m.form);
         if (!h.form) return;
         form = h.form;
         target = h.control;
@@ -260,7 +274,7 @@ void InputRouter::dispatch(const MouseInput& m) {
             raiseMouse(*form, target, MouseInput::Up, m.button, m.shift, local);
             if (m.button == buttons::Left && !lastWasDouble_) {
                 // Click only when released over the control that was pressed.
-                HitResult h = hitTest(m.screen);
+                HitResult h = hitTest(m.screen, m.form);
                 if (h.form == form && h.control == target) raiseClick(*form, target, false);
             }
             break;

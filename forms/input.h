@@ -25,7 +25,8 @@ public:
 
     void dispatch(const MouseInput& m);
 
-    HitResult hitTest(Point screen) const;
+    // Within the form given, when one is.
+    HitResult hitTest(Point screen, const Form* only = nullptr) const;
     Control* windowFromPoint(Point screen) const;
     std::pair<int, PicturePtr> pointerAt(Point screen) const;
 
@@ -43,6 +44,8 @@ public:
     void controlDestroyed(Control& c);
 
 private:
+    // A hit test of the pointer's position: within the form the host knows it to be over.
+    HitResult pointerHit(Point screen) const;
     void raiseMouse(Form& f, Control* c, int type, int button, int shift, Point local);
     void raiseClick(Form& f, Control* c, bool dbl);
 

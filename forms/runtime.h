@@ -24,6 +24,9 @@ struct MouseInput {
     int button = 0;   // the button that changed (Down/Up); 0 for moves
     int buttons = 0;  // buttons held after the event
     int shift = 0;
+    // The form whose window took the event: nothing of another form is hit. Null: the topmost
+    // form at the point.
+    Form* form = nullptr;
 };
 
 struct KeyInput {
@@ -109,7 +112,7 @@ public:
 
     // The windowed control (or form) under a screen point, as hover polling asks for it.
     Control* windowFromPoint(Point screen) const { return input_.windowFromPoint(screen); }
-    HitResult hitTest(Point screen) const { return input_.hitTest(screen); }
+    HitResult hitTest(Point screen, const Form* only = nullptr) const { return input_.hitTest(screen, only); }
     // Pointer shape and icon the host should show at a screen point.
     std::pair<int, PicturePtr> pointerAt(Point screen) const { return input_.pointerAt(screen); }
 

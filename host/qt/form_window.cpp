@@ -69,6 +69,7 @@ bool FormWindow::event(QEvent* e) {
             return true;
         }
     }
+    if (e->type() == QEvent::Leave) guarded([&] { host_.pointerLeft(*this); });
     if (e->type() == QEvent::ToolTip) {
         showToolTip(static_cast<QHelpEvent*>(e));
         return true;
@@ -94,7 +95,8 @@ void FormWindow::showToolTip(QHelpEvent* e) {
     std::string tip;
     guarded([&] {
         if (forms::Runtime* rt = host_.runtime()) {
-            forms::HitResult h = rt->hitTest(host_.toTwips(QPointF(e->globalPos())));
+            const QPointF at = screenPosition(QPointF(e->pos()), QPointF(e->globalPos()));
+            forms::HitResult h = rt->hitTest(host_.toTwips(at), &form_);
             if (h.form == &form_) tip = toolTipOf(h.control);
         }
     });
@@ -113,20 +115,27 @@ void FormWindow::paintEvent(QPaintEvent*) {
     });
 }
 
+QPointF FormWindow::screenPosition(QPointF local, QPointF global) const {
+    if (form_.formBorderStyle() == 0 && host_.windowsStayPut()) return global;
+    // The window manager may have moved a decorated window without the model knowing, and a
+    // desktop that places windows itself never says where: measure from where the model
+    // thinks the client area is.
+    return local + QPointF(pressOrigin_ ? *pressOrigin_ : host_.clientRectPx(form_).topLeft());
+}
+
 void FormWindow::forwardMouse(QMouseEvent* e, forms::MouseInput::Type type) {
     guarded([&] {
         forms::Runtime* rt = host_.runtime();
         if (!rt) return;
         forms::MouseInput m;
         m.type = type;
-        if (form_.formBorderStyle() == 0) {
-            m.screen = host_.toTwips(e->globalPosition());
-        } else {
-            // The window manager may have moved a decorated window without the model knowing;
-            // measure from where the model thinks the client area is.
-            QPointF at = e->position() + QPointF(host_.clientRectPx(form_).topLeft());
-            m.screen = host_.toTwips(at);
-        }
+        m.form = &form_;
+        // While a button is held, from where the form was at the press: the model may move
+        // it (a drag) where its real window does not follow.
+        const bool held = e->buttons() != Qt::NoButton;
+        if (held && !pressOrigin_ && !host_.windowsStayPut()) pressOrigin_ = host_.clientRectPx(form_).topLeft();
+        m.screen = host_.toTwips(screenPosition(e->position(), e->globalPosition()));
+        if (!held) pressOrigin_.reset();
         m.button = type == forms::MouseInput::Move ? 0 : buttonBit(e->button());
         if (type != forms::MouseInput::Move && m.button == 0) return;
         m.buttons = buttonMask(e->buttons());

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "forms/form.h"
@@ -58,6 +59,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The model's screen point of a pointer event on this window.
+    QPointF screenPosition(QPointF local, QPointF global) const;
     void forwardMouse(QMouseEvent* e, forms::MouseInput::Type type);
     void showToolTip(QHelpEvent* e);
     template <class F>
@@ -68,6 +71,7 @@ private:
     // Keyed by the control; entries whose control is gone are found by walking the live
     // controls and are never dereferenced.
     std::map<const forms::WebBrowser*, QPointer<HtmlView>> browsers_;
+    std::optional<QPoint> pressOrigin_;  // where the client area was when the buttons went down
 };
 
 }  // namespace qthost

@@ -129,6 +129,7 @@ int QtHost::twipsPerPixelForDpi(double logicalDpi) {
 }
 
 QtHost::QtHost() {
+    windowsStayPut_ = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         tppX_ = twipsPerPixelForDpi(s->logicalDotsPerInchX());
         tppY_ = twipsPerPixelForDpi(s->logicalDotsPerInchY());
@@ -221,7 +222,14 @@ forms::PicturePtr QtHost::loadPicture(const std::string& path) {
     return decodePicture(std::move(*bytes), path, tppX_, tppY_);
 }
 
-forms::Point QtHost::cursorPos() { return toTwips(QPointF(QCursor::pos())); }
+// Where the desktop places the windows, no global position of the pointer means anything to
+// the model: only the last pointer event on one of its windows does.
+forms::Point QtHost::cursorPos() { return windowsStayPut_ ? toTwips(QPointF(QCursor::pos())) : lastPointer_; }
+
+std::optional<const forms::Form*> QtHost::formUnderPointer() {
+    if (windowsStayPut_) return std::nullopt;
+    return hover_ && hover_->isVisible() ? &hover_->form() : nullptr;
+}
 
 std::string QtHost::clipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
@@ -243,6 +251,22 @@ QRect QtHost::clientRectPx(const forms::Form& f) const {
     QPoint tl = toPixels({f.left() + off.x, f.top() + off.y});
     QPoint br = toPixels({f.left() + off.x + cs.width, f.top() + off.y + cs.height});
     return {tl, QSize(std::max(1, br.x() - tl.x()), std::max(1, br.y() - tl.y()))};
+}
+
+QSize QtHost::windowSize(const forms::Form& f, qreal ratio) const {
+    QSize size = clientRectPx(f).size();
+    // At a fractional scale the toolkit rounds a window's device size from whole logical
+    // pixels, while the skin is drawn to its last device pixel: the window grows until its
+    // device size covers the client area's. Whole scales stay as they are.
+    if (ratio <= 0 || ratio == std::floor(ratio)) return size;
+    const forms::Size cs = f.clientSize();
+    auto covering = [ratio](int logical, double exact) {
+        const auto need = static_cast<int>(std::ceil(exact * ratio - 1e-6));
+        while (std::lround(logical * ratio) < need) ++logical;
+        return logical;
+    };
+    return {covering(size.width(), static_cast<double>(cs.width) / tppX_),
+            covering(size.height(), static_cast<double>(cs.height) / tppY_)};
 }
 
 // ---- the loop ----
@@ -332,17 +356,36 @@ void QtHost::formShown(forms::Form& form) {
     pendingShow_.push_back({&form, owner != &form ? owner : nullptr});
 }
 
+bool QtHost::isModal(const forms::Form& form) const {
+    if (!rt_) return false;
+    const auto& m = rt_->modalForms();
+    return std::find(m.begin(), m.end(), &form) != m.end();
+}
+
+FormWindow* QtHost::taskbarWindowUnder(const forms::Form& form) const {
+    if (!rt_) return nullptr;
+    const auto z = rt_->zOrderedForms();
+    for (auto it = z.rbegin(); it != z.rend(); ++it)
+        if (*it != &form && (*it)->showInTaskbar() && (*it)->isLoaded() && (*it)->visible())
+            if (FormWindow* w = windowOf(**it)) return w;
+    return nullptr;
+}
+
 void QtHost::showPending() {
     auto pending = std::exchange(pendingShow_, {});
+    // A desktop that places windows itself keeps a tool window (the question panel) above
+    // the program's window in the taskbar only as its transient: that one is shown first,
+    // since a transient's parent must be on the screen when it is.
+    if (!windowsStayPut_)
+        std::stable_partition(pending.begin(), pending.end(),
+                              [&](const auto& p) { return p.first->showInTaskbar() || isModal(*p.first); });
     for (auto& [form, owner] : pending) {
         FormWindow* w = windowOf(*form);
         if (!w || !form->isLoaded() || !form->visible()) continue;
-        bool modal = false;
-        if (rt_) {
-            const auto& m = rt_->modalForms();
-            modal = std::find(m.begin(), m.end(), form) != m.end();
-        }
+        const bool modal = isModal(*form);
         FormWindow* ownerWindow = modal && owner ? windowOf(*owner) : nullptr;
+        FormWindow* parent = ownerWindow;
+        if (!parent && !modal && !windowsStayPut_ && !form->showInTaskbar()) parent = taskbarWindowUnder(*form);
         if (w->ownedDialog != (ownerWindow != nullptr)) {
             w->ownedDialog = ownerWindow != nullptr;
             apply(*form, *w);
@@ -350,8 +393,8 @@ void QtHost::showPending() {
         w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         // A transient parent rather than a Qt parent: the owner must not delete this window.
         w->winId();
-        if (ownerWindow) ownerWindow->winId();
-        if (QWindow* h = w->windowHandle()) h->setTransientParent(ownerWindow ? ownerWindow->windowHandle() : nullptr);
+        if (parent) parent->winId();
+        if (QWindow* h = w->windowHandle()) h->setTransientParent(parent ? parent->windowHandle() : nullptr);
         showWindow(*form, *w);
         w->syncBrowsers();
         w->update();
@@ -421,6 +464,7 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     // Only what the model changed is pushed: a window the user moved by its title bar stays.
     // A maximised window's geometry is the window manager's; pushing one would restore it.
     QRect geo = clientRectPx(f);
+    geo.setSize(windowSize(f, w.devicePixelRatioF()));
     if (f.windowState() != 2 && geo != a.geometry) {
         if (f.formBorderStyle() != 0) w.setFixedSize(geo.size());
         w.setGeometry(geo);
@@ -447,7 +491,7 @@ void QtHost::showWindow(forms::Form& f, FormWindow& w) {
         w.setMinimumSize(0, 0);
         w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else if (f.formBorderStyle() != 0) {
-        w.setFixedSize(clientRectPx(f).size());
+        w.setFixedSize(windowSize(f, w.devicePixelRatioF()));
     }
     switch (f.windowState()) {
         case 1:
@@ -544,6 +588,10 @@ void QtHost::pointerMoved(FormWindow& window, forms::Point screen) {
     hover_ = &window;
     lastPointer_ = screen;
     updateCursor(window, screen);
+}
+
+void QtHost::pointerLeft(FormWindow& window) {
+    if (hover_ == &window) hover_ = nullptr;
 }
 
 void QtHost::updateCursor(FormWindow& w, forms::Point screen) {
@@ -689,6 +737,16 @@ void QtHost::beginPopup(const forms::PopupRequest& request) {
     });
     QPoint at = toPixels(request.screen);
     if (request.rightAligned) at.rx() -= menu->sizeHint().width();
+    // Where the desktop places the windows, the model's point is one of the window the menu
+    // opens from, and the menu is that window's transient.
+    forms::Form* owner = rt_ ? rt_->activeForm() : nullptr;
+    FormWindow* from = owner ? windowOf(*owner) : nullptr;
+    if (!from || !from->isVisible()) from = hover_;
+    if (!windowsStayPut_ && from) {
+        at = from->mapToGlobal(at - clientRectPx(from->form()).topLeft());
+        menu->winId();
+        if (menu->windowHandle()) menu->windowHandle()->setTransientParent(from->windowHandle());
+    }
     menu->popup(at);
 }
 

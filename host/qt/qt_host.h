@@ -67,6 +67,7 @@ public:
     void beginPopup(const forms::PopupRequest& request) override;
     std::optional<int> popupResult() override;
     bool hostWindowAt(forms::Point screen) override;
+    std::optional<const forms::Form*> formUnderPointer() override;
     // The available area of the screen the form's window is on.
     forms::Rect maximisedBounds(const forms::Form& form) override;
 
@@ -86,9 +87,16 @@ public:
     QPoint toPixels(forms::Point twips) const;
     // The form's client area on the screen, in pixels, as the model places it.
     QRect clientRectPx(const forms::Form& form) const;
+    // The size of the form's window, in logical pixels, at the device pixel ratio given.
+    QSize windowSize(const forms::Form& form, qreal ratio) const;
     void posted() { wake_ = true; }
     void recordError(std::exception_ptr e);
     void pointerMoved(FormWindow& window, forms::Point screen);
+    void pointerLeft(FormWindow& window);
+    // Whether windows stand where the program puts them (X11) or where the desktop chooses,
+    // never telling the program (Wayland). Read from the platform at start; tests set it.
+    bool windowsStayPut() const { return windowsStayPut_; }
+    void setWindowsStayPut(bool v) { windowsStayPut_ = v; }
     // The window manager moved or resized a window; a maximised form takes its geometry.
     void windowGeometryChanged(FormWindow& window);
 
@@ -100,6 +108,9 @@ private:
     void apply(forms::Form& form, FormWindow& w);
     void showWindow(forms::Form& form, FormWindow& w);
     void showPending();
+    bool isModal(const forms::Form& form) const;
+    // The topmost shown window of the program in the taskbar but the form's own.
+    FormWindow* taskbarWindowUnder(const forms::Form& form) const;
     // Starts their decoding, last first: the paint goes first to last, and meets the threads
     // in the middle.
     void decodeAhead(const std::vector<forms::PicturePtr>& pictures);
@@ -112,6 +123,7 @@ private:
     forms::Runtime* rt_ = nullptr;
     int tppX_ = 15;
     int tppY_ = 15;
+    bool windowsStayPut_ = true;
     std::chrono::steady_clock::time_point clockStart_ = std::chrono::steady_clock::now();
     QTimer waitTimer_;  // where no timer file can be had
     int waitFd_ = -1;   // a timer file that ends a timed wait

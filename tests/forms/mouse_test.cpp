@@ -474,5 +474,27 @@ TEST_F(FormsTest, TimersTickDuringADragAndAMaximisedWindowStaysPut) {
     EXPECT_EQ(f.rect(), maxed);
 }
 
+// A host that knows which window an event landed on names its form: the model's stacking,
+// which a desktop may not follow, decides nothing then.
+TEST_F(FormsTest, AnEventOnAFormsWindowActsOnThatFormAlone) {
+    MainForm& f = shownMain();
+    DialogForm& d = dialog();
+    d.move(f.left(), f.top(), f.width(), f.height());
+    d.show();
+    const forms::Point at = f.screenAt(600, 450);  // over lbl, and over the dialog above it
+    auto click = [&](forms::Form* on) {
+        rec.clear();
+        rt.postMouse({forms::MouseInput::Down, at, Left, Left, 0, on});
+        rt.postMouse({forms::MouseInput::Up, at, Left, 0, 0, on});
+        host.runUntilIdle();
+        return rec.names();
+    };
+    EXPECT_EQ(click(nullptr), (Names{"Dialog.MouseDown", "Dialog.MouseUp", "Dialog.Click"}));
+    EXPECT_EQ(click(&f), (Names{"Main.Activate", "lbl.MouseDown", "lbl.MouseUp", "lbl.Click"}));
+    // The window went before its event was taken: nothing acts on it.
+    d.unload();
+    EXPECT_TRUE(click(&d).empty());
+}
+
 }  // namespace
 }  // namespace formstest

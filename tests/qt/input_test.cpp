@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 
 #include "host/qt/keys.h"
@@ -267,4 +268,74 @@ TEST_F(QtHostTest, ToolTipsShowTheTextOfTheControlUnderThePointer) {
         EXPECT_EQ(QToolTip::text(), c.tip) << c.at.x();
     }
     QToolTip::hideText();
+}
+
+namespace {
+
+// A mouse event as a Wayland client gets it: the window's own point, and a "global" one that
+// is that same point, as if every window sat at the screen's corner.
+void sendUnplaced(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(local), QPointF(local), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST_F(QtHostTest, WhereTheDesktopPlacesWindowsInputIsTheWindowsOwn) {
+    host.setWindowsStayPut(false);
+    forms::Label label(&form, "Label1");
+    place(label, px(30, 20, 60, 20));
+    MouseLog log;
+    log.bind(label);
+    // Another form over the first in the model, where the desktop may show it anywhere.
+    TestForm over(rt);
+    forms::Label covering(&over, "Label1");
+    place(covering, px(0, 0, 200, 150));
+    MouseLog overLog;
+    overLog.bind(covering);
+    form.show();
+    over.show();
+    host.sync();
+    QWidget* w = host.windowOf(form);
+    ASSERT_NE(w, nullptr);
+
+    sendUnplaced(w, QEvent::MouseButtonPress, {35, 27}, Qt::LeftButton, Qt::LeftButton);
+    sendUnplaced(w, QEvent::MouseButtonRelease, {35, 27}, Qt::LeftButton, Qt::NoButton);
+    rt.doEvents();
+    ASSERT_EQ(log.downs.size(), 1u);
+    EXPECT_EQ(log.downs[0].x, 5 * kTpp);
+    EXPECT_EQ(log.downs[0].y, 7 * kTpp);
+    EXPECT_EQ(log.clicks, 1);
+    EXPECT_TRUE(overLog.downs.empty()) << "a click acted on the form it did not land on";
+    EXPECT_EQ(overLog.clicks, 0);
+
+    // Hover is the last pointer event's, within the window it was on; none once it left.
+    sendUnplaced(w, QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::NoButton);
+    rt.doEvents();
+    EXPECT_EQ(host.cursorPos(), (forms::Point{140 * kTpp, 110 * kTpp}));
+    EXPECT_EQ(rt.windowFromPoint(host.cursorPos()), &form) << "the form the pointer is over, not the one above it in the model";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &leave);
+    EXPECT_EQ(rt.windowFromPoint(host.cursorPos()), nullptr);
+}
+
+TEST_F(QtHostTest, WhereTheDesktopPlacesWindowsADragMovesTheFormAsThePointerMoves) {
+    host.setWindowsStayPut(false);
+    forms::Label strip(&form, "Label1");
+    place(strip, px(0, 0, 200, 20));
+    strip.MouseDown = [&](int, int, int, int) { rt.beginDrag(form); };
+    form.show();
+    host.sync();
+    QWidget* w = host.windowOf(form);
+    ASSERT_NE(w, nullptr);
+
+    // The real window stays where it is while the model moves the form: each event comes
+    // while the drag's loop waits, after the model has taken the one before.
+    sendUnplaced(w, QEvent::MouseButtonPress, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+    QTimer::singleShot(20, w, [w] { sendUnplaced(w, QEvent::MouseMove, {60, 15}, Qt::NoButton, Qt::LeftButton); });
+    QTimer::singleShot(60, w, [w] { sendUnplaced(w, QEvent::MouseMove, {70, 20}, Qt::NoButton, Qt::LeftButton); });
+    QTimer::singleShot(100, w, [w] { sendUnplaced(w, QEvent::MouseButtonRelease, {70, 20}, Qt::LeftButton, Qt::NoButton); });
+    rt.doEvents();
+    EXPECT_EQ(form.left(), 120 * kTpp);
+    EXPECT_EQ(form.top(), 90 * kTpp);
 }

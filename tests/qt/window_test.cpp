@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -283,4 +284,45 @@ TEST_F(QtHostTest, ATickThatMovesManyControlsRepaintsOnce) {
     for (std::size_t t = 1; t < paintsAtTick.size(); ++t) EXPECT_EQ(paintsAtTick[t] - paintsAtTick[t - 1], 1) << t;
     EXPECT_EQ(counter.paints - paintsAtTick.back(), 1);
     w->removeEventFilter(&counter);
+}
+
+TEST_F(QtHostTest, WhereTheDesktopPlacesWindowsAToolWindowIsTheTransientOfTheProgramsWindow) {
+    host.setWindowsStayPut(false);
+    form.setShowInTaskbar(true);
+    TestForm panel(rt);
+    panel.setShowInTaskbar(false);
+    // The panel is shown first, as a practice does.
+    panel.show();
+    form.show();
+    host.sync();
+    QWidget* main = host.windowOf(form);
+    QWidget* tool = host.windowOf(panel);
+    ASSERT_TRUE(main && tool);
+    ASSERT_TRUE(main->windowHandle() && tool->windowHandle());
+    EXPECT_EQ(tool->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_EQ(main->windowHandle()->transientParent(), nullptr);
+}
+
+TEST(QtWindowSize, AFractionalScaleKeepsTheSkinsLastDevicePixel) {
+    qthost::QtHost host;
+    forms::Runtime rt{host};
+    TestForm form{rt};
+    struct Case {
+        int twipsWide;
+        qreal ratio;
+        int logical;  // the window's width
+    } cases[] = {
+        {5550, 1.0, 370}, {5550, 1.5, 370}, {5550, 2.0, 370},
+        {5545, 1.5, 370},  // 369.67 pixels: 554.5 device pixels, so 555
+        {4995, 1.25, 334},  // 416.25 device pixels: 333 give 416, 334 give 418
+        {5545, 1.0, 369}, {5545, 2.0, 369},  // whole scales stay as they are
+    };
+    for (const auto& c : cases) {
+        form.move(0, 0, c.twipsWide, 3750);
+        const QSize size = host.windowSize(form, c.ratio);
+        EXPECT_EQ(size.width(), c.logical) << c.twipsWide << " at " << c.ratio;
+        if (c.ratio != std::floor(c.ratio)) {
+            EXPECT_GE(std::lround(size.width() * c.ratio), std::lround(std::ceil(c.twipsWide / 15.0 * c.ratio - 1e-6)));
+        }
+    }
 }

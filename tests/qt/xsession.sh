@@ -1,6 +1,7 @@
 # Sourced by the real-window tests: a private X server with the program running on it, its
 # own home and runtime folder, and helpers to find and photograph windows.
-# Expects: program=PATH, shots=FOLDER or "", optionally before_start=COMMAND. Provides: tmp,
+# Expects: program=PATH, shots=FOLDER or "", optionally before_start=COMMAND, screen=WxHxDEPTH
+# and run_with=(COMMAND...), what the program is started through. Provides: tmp,
 # DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
 # module comes with), program_pid, geometry, find_window WIDTH HEIGHT, visible_windows, shown ID,
 # other_window ID..., note MESSAGE, shot NAME, fail MESSAGE, stop PID, and at_exit, a list the
@@ -14,6 +15,7 @@ tmp=$(mktemp -d)
 xvfb_pid=
 program_pid=
 at_exit=()  # a walk's own clean-up commands, run before the session's
+[[ -v run_with ]] || run_with=()
 # Ends a child of this shell: asked first, killed when it has not ended within 5 s, so that no
 # exit waits on a process that does not answer (a server left running would hold the output
 # that ctest waits on).
@@ -60,7 +62,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 start_xvfb() {
     local answers=0
     : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>>"$tmp/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${screen:-1280x1024x24}" -nolisten tcp -noreset 3>"$tmp/display" 2>>"$tmp/xvfb.log" &
     xvfb_pid=$!
     display=
     for _ in $(seq 100); do
@@ -130,7 +132,7 @@ bank=$install/cadbank
 # What a walk must have in place before the program starts ($before_start, a command).
 [[ -z ${before_start:-} ]] || $before_start
 
-"$program" >"$tmp/program.log" 2>&1 &
+"${run_with[@]}" "$program" >"$tmp/program.log" 2>&1 &
 program_pid=$!
 
 geometry() {  # prints "x y width height" of a window
