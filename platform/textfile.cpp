@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -151,6 +152,8 @@ std::optional<std::vector<std::string>> linesAtMost(const std::string& path, std
     const Fd fd = openRegular(path, links);
     if (sizeOf(fd) > maxBytes) return std::nullopt;
     const auto maxLines = static_cast<std::size_t>(maxBytes / LineBytes + FreeLines);
+    std::size_t firstCapacity = maxLines;
+    while (firstCapacity > 64) firstCapacity = (firstCapacity + 1) / 2;
     std::vector<std::string> lines;
     bool tooMany = false;
     const auto keep = [&](const std::string& raw) {
@@ -158,6 +161,9 @@ std::optional<std::vector<std::string>> linesAtMost(const std::string& path, std
             tooMany = true;
             return false;
         }
+        // Grown by doubling towards the lines the limit allows, never past them: a last step of
+        // a few lines would copy all the others.
+        if (lines.size() == lines.capacity()) lines.reserve(lines.empty() ? firstCapacity : std::min(maxLines, 2 * lines.size()));
         lines.push_back(take(raw));
         return true;
     };
@@ -168,7 +174,12 @@ std::optional<std::vector<std::string>> linesAtMost(const std::string& path, std
     return lines;
 }
 
-std::string decoded(const std::string& raw) { return decodeAnsi(raw); }
+// Kept as long as the file is held: without the room decoding reserves.
+std::string decoded(const std::string& raw) {
+    std::string text = decodeAnsi(raw);
+    text.shrink_to_fit();
+    return text;
+}
 std::string asStored(const std::string& raw) { return raw; }
 
 // The whole file, or nothing when it is larger than maxBytes.

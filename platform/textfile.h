@@ -24,7 +24,7 @@ inline constexpr std::int64_t RecordFileMaxBytes = std::int64_t{4} << 20;
 inline constexpr std::int64_t BankFileMaxBytes = std::int64_t{16} << 20;
 // Pictures and any other file of the data folder that is read whole.
 inline constexpr std::int64_t DataFileMaxBytes = std::int64_t{32} << 20;
-inline constexpr std::int64_t LineBytes = 16;
+inline constexpr std::int64_t LineBytes = 32;
 inline constexpr std::int64_t FreeLines = 4096;
 // Whether the file's own name may be a link (a file the program names itself may not).
 enum class Links { Followed, Refused };
