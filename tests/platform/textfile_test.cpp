@@ -191,6 +191,14 @@ TEST_F(TextFile, EachKindIsReadToItsLimit) {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 bool resetPeakMemory() {
     std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
     if (!f) return false;
@@ -215,6 +223,7 @@ double statusKb(const std::string& key) {
 // What a reader keeps of a file at its limit stays near twice the file's size, whatever the
 // file's lines: measured in a child of its own, as the peak of its resident memory.
 TEST_F(TextFile, AFileAtItsLimitCostsAboutTwiceItsSize) {
+    if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer keeps freed memory and adds its own";
     const std::int64_t limit = BankFileMaxBytes;
     struct Case {
         const char* what;
