@@ -70,6 +70,13 @@ FrmStart::FrmStart(Program& p)
 
 void FrmStart::Form_Load() {
     Shared& g = p_.g;
+    // No window shows before this handler returns, while the locks are held: its reports may
+    // not wait for a server that does not answer.
+    p_.limitReportTime(StartReportMs);
+    struct ReportTimeScope {
+        Program& p;
+        ~ReportTimeScope() { p.endReportTimeLimit(); }
+    } reportTime{p_};
     forms::OnError on = p_.reporting("startload");
     auto refuseSecondCopy = [&] {
         rt().msgBox(AlreadyRunningText, forms::mb::OkOnly | forms::mb::Information, "系统提示");
@@ -81,13 +88,27 @@ void FrmStart::Form_Load() {
     if (!first) refuseSecondCopy();
     // An update may have replaced ver.txt: a data folder it names outside the program folder
     // is known before anything is written, removed or sent, and then nothing is.
-    if (!readVer()) {
-        rt().msgBox(InvalidDataFolderText, forms::mb::OkOnly | forms::mb::Exclamation, "系统提示");
+    switch (readVer()) {
+        case VerUse::Usable: break;
+        case VerUse::OutsideFolder:
+            rt().msgBox(InvalidDataFolderText, forms::mb::OkOnly | forms::mb::Exclamation, "系统提示");
+            rt().endProgram();
+        case VerUse::Unusable:
+            rt().msgBox(DataNotFoundText, forms::mb::OkOnly | forms::mb::Exclamation, "系统提示");
+            rt().endProgram();
+    }
+    // Copies of other users or runtime folders meet here, before any record is touched. A lock
+    // that is there and cannot be used may be another copy's: this one never runs beside it.
+    platform::LockResult folderLock = platform::LockResult::Unavailable;
+    on([&] { folderLock = p_.takeFolderLock(); });
+    if (folderLock == platform::LockResult::HeldByAnother) refuseSecondCopy();
+    if (folderLock == platform::LockResult::Unusable) {
+        rt().msgBox(folderLockUnusableText(p_.recordsFolder()), forms::mb::OkOnly | forms::mb::Exclamation, "系统提示");
         rt().endProgram();
     }
-    // Copies of other users or runtime folders meet here, before any record is touched.
-    on([&] { first = p_.takeFolderLock(); });
-    if (!first) refuseSecondCopy();
+    // The learner hears now, not at the first save, that nothing will be kept.
+    if (!p_.recordsFolderWritable())
+        rt().msgBox(recordsUnwritableText(p_.recordsFolder()), forms::mb::OkOnly | forms::mb::Exclamation, "系统提示");
     on([&] { recoverRecords(); });
     on([&] { readInfo(); });
     on([&] { sweepLeftovers(); });
@@ -142,7 +163,9 @@ void FrmStart::recoverRecords() {
         case GroupRecovery::Completed: p_.logAtStart("启动检查:已完成上次中断的记录保存:" + names); break;
         case GroupRecovery::Damaged:
             p_.logAtStart(std::string("启动检查:记录保存的中间文件") + RecordIntentName +
-                          (r.removed ? "已损坏，已删除，记录未改动。" : "已损坏，未能删除，记录未改动。"));
+                          (!r.setAsideAs.empty() ? "已损坏，已改名为" + r.setAsideAs + "，记录未改动。"
+                           : r.removed          ? std::string("已损坏，已删除，记录未改动。")
+                                                : std::string("已损坏，未能删除，记录未改动。")));
             break;
         case GroupRecovery::Failed: {
             // Some of the group's files may be new and some old: for this run they read as the
@@ -181,20 +204,34 @@ void FrmStart::sweepLeftovers() {
     p_.logAtStart("启动检查:已删除中断的保存留下的文件:" + spaced(removed));
 }
 
+std::string FrmStart::folderLockUnusableText(const std::string& folder) {
+    return "记录文件夹" + folder + "正被其他用户的考试练习系统使用，或者无法使用。请关闭其它程序，或者检查该文件夹。";
+}
+
+std::string FrmStart::recordsUnwritableText(const std::string& folder) {
+    return "记录文件夹" + folder + "无法写入，本次的练习记录将不能保存。";
+}
+
 std::string FrmStart::GetOSVersionOF() { return platform::osVersionText(); }
 
-bool FrmStart::readVer() {
+FrmStart::VerUse FrmStart::readVer() {
     verLines_.clear();
     verError_.reset();
     try {
-        verLines_ = platform::readLines(platform::joinPath(p_.g.ProgramFolder, "ver.txt"));
+        verLines_ = platform::readLines(platform::joinPath(p_.g.ProgramFolder, "ver.txt"), platform::SmallFileMaxBytes);
     } catch (const platform::VbError& e) {
+        // A missing file leaves the defaults, as readInfo reports it; one that is there and
+        // cannot be read would leave the program without its data and nobody told.
+        if (e.number != 53) return VerUse::Unusable;
         verError_ = e;
-        return true;
+        return VerUse::Usable;
     }
     // Without a third line the default stands, as readInfo reports it.
     const std::optional<std::string> name = verDataFolderName(verLines_);
-    return !name || platform::folderNameInside(p_.g.ProgramFolder, *name);
+    if (name && !platform::folderNameInside(p_.g.ProgramFolder, *name)) return VerUse::OutsideFolder;
+    // Empty or garbled: no module to name, or no data folder.
+    const bool moduleNamed = !verLines_.empty() && !platform::trimSpaces(decodeNumericText(verLines_[0], {})).empty();
+    return moduleNamed && name && !name->empty() ? VerUse::Usable : VerUse::Unusable;
 }
 
 void FrmStart::readInfo() {

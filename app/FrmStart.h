@@ -25,9 +25,11 @@ public:
     void Form_Load() override;
     void Timer1_Timer();
     void UpdataExe();
-    // Reads ver.txt for readInfo, quietly: false when it names a data folder that leads out of
-    // the program folder. Nothing is written, removed or sent.
-    bool readVer();
+    // Reads ver.txt for readInfo, quietly; nothing is written, removed or sent. A missing
+    // file is usable (readInfo reports it and the defaults stand); one that cannot be read,
+    // that is empty, or whose module name or data folder's name decodes to nothing is not.
+    enum class VerUse { Usable, OutsideFolder, Unusable };
+    VerUse readVer();
     void readInfo();
     // Before any record is read: the group of record files a crash cut short, completed or,
     // when its intent file is damaged, dropped. One that cannot be completed now is held for
@@ -46,6 +48,13 @@ public:
     static constexpr const char* AlreadyRunningText =
         "考试练习系统已在运行。如果你没有找到，请关闭其它窗口和程序，或者注销或重启。";
     static constexpr const char* InvalidDataFolderText = "安装的数据文件夹无效，请重新安装本软件。";
+    static constexpr const char* DataNotFoundText = "找不到本软件的数据文件，请重新安装本软件。";
+    // The records folder's lock is there and cannot be used: the program ends.
+    static std::string folderLockUnusableText(const std::string& folder);
+    // The records folder cannot be written: the program runs all the same.
+    static std::string recordsUnwritableText(const std::string& folder);
+    // All the reports of the load, before the splash shows, wait at most this long in all.
+    static constexpr std::int64_t StartReportMs = 1000;
 
 private:
     Program& p_;

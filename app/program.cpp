@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/FrmAbout.h"
@@ -138,19 +140,29 @@ bool Program::takeInstanceLock() {
         std::fprintf(stderr, "The single-instance lock %s could not be taken; starting without it.\n",
                      path.empty() ? "(no runtime directory)" : path.c_str());
     }
-    return r != platform::LockResult::HeldByAnother;
+    return r == platform::LockResult::Acquired || r == platform::LockResult::Unavailable;
 }
 
-bool Program::takeFolderLock() {
-    const std::string ksdata = platform::resolvePath(platform::joinPath(g.ProgramFolder, "ksdata"));
-    // Two copies on a folder without ksdata yet must meet as well.
-    if (!platform::dirExists(ksdata)) platform::makeDir(ksdata);
+std::string Program::recordsFolder() const {
+    return platform::resolvePath(platform::joinPath(g.ProgramFolder, "ksdata"));
+}
+
+bool Program::recordsFolderWritable() const {
+    const std::string ksdata = recordsFolder();
+    return platform::dirExists(ksdata) && ::access(ksdata.c_str(), W_OK | X_OK) == 0;
+}
+
+platform::LockResult Program::takeFolderLock() {
+    const std::string ksdata = recordsFolder();
+    // Two copies on a folder without ksdata yet must meet as well; under a umask that keeps
+    // others out, another user's copy could not even open the lock and would run beside.
+    if (!platform::dirExists(ksdata)) platform::makeDir(ksdata, 0755);
     const std::string path = platform::joinPath(ksdata, FolderLockName);
     // Readable by all, so that a copy of another user finds it held.
     const platform::LockResult r = folderLock_.acquire(path, 0644);
     if (r == platform::LockResult::Unavailable)
         std::fprintf(stderr, "The program folder's lock %s could not be taken; starting without it.\n", path.c_str());
-    return r != platform::LockResult::HeldByAnother;
+    return r;
 }
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,7 +184,14 @@ public:
     // ---- module procedures ----
     // HTTP GET with a time-out in seconds; the body as text, or the time-out text.
     std::string getHtmlStr(const std::string& url, std::int16_t timeout);
+    // Sends the report (while the run still sends them) and logs it. Once one report's request
+    // has failed or run out of time, or MaxSentReports have gone, the rest are only logged.
     void ReportError(const std::string& tag, std::int32_t number, const std::string& description);
+    static constexpr int MaxSentReports = 5;
+    // The reports made from now until endReportTimeLimit share ms of waiting in all; once it is
+    // spent none is sent. Start-up reports before any window shows, holding the locks.
+    void limitReportTime(std::int64_t ms);
+    void endReportTimeLimit() { reportTimeLeft_.reset(); }
     void AppendLogEntry(const std::string& path, const std::string& text);
     // Reporting error handling for a procedure with this tag; with firstOnly, failures after the
     // first are skipped silently.
@@ -209,13 +217,16 @@ public:
     int sx(double design) const;
     int sy(double design) const;
 
-    // Takes the single-instance lock of this user; false only when another copy holds it. A
-    // lock that cannot be taken at all lets this copy run.
+    // Takes the single-instance lock of this user; false when another copy holds it or its lock
+    // file is there and cannot be used. A lock that cannot be made at all lets this copy run.
     bool takeInstanceLock();
-    // Takes the lock of the program folder, FolderLockName in ksdata (made when missing), which
-    // every copy on the folder meets whatever its user or runtime folder; false only when
-    // another copy holds it. A ksdata that cannot hold it (read-only) lets this copy run.
-    bool takeFolderLock();
+    // Takes the lock of the program folder, FolderLockName in ksdata (made 0755 when missing,
+    // whatever the umask), which every copy on the folder meets whatever its user or runtime
+    // folder. A ksdata that cannot hold it (read-only, a file) lets this copy run: Unavailable.
+    platform::LockResult takeFolderLock();
+    // The records folder, ksdata, and whether this copy can write there.
+    std::string recordsFolder() const;
+    bool recordsFolderWritable() const;
     // Whether this copy holds the folder's lock; start-up work that must never race another
     // copy on the same records asks.
     bool holdsFolderLock() const { return folderLock_.held(); }
@@ -248,11 +259,16 @@ private:
     std::unique_ptr<forms::FormSlot<FrmUpdata>> frmUpdata_;
     // getHtmlStr's request and wait, with the error handling the caller chose: its own
     // reporting one, or a silent one for the request of an error report.
-    std::string fetchPolled(const std::string& url, std::int16_t timeout, forms::OnError& on);
+    // With a deadline (on the runtime's clock) the wait also ends there, as a time-out.
+    std::string fetchPolled(const std::string& url, std::int16_t timeout, forms::OnError& on,
+                            std::optional<std::int64_t> deadline = std::nullopt);
 
     platform::SingleInstanceLock instanceLock_;
     platform::SingleInstanceLock folderLock_;
     std::vector<std::string> heldLogEntries_;
+    int sentReports_ = 0;
+    bool reportsCut_ = false;  // a report's request failed or ran out of time
+    std::optional<std::int64_t> reportTimeLeft_;
 };
 
 }  // namespace qz

@@ -15,6 +15,8 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/headless_program.h"
 #include "home/FrmFengmian.h"
+#include "platform/legacy_text.h"
+#include "platform/textfile.h"
 
 using namespace fuzzsupport;
 
@@ -31,6 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(run.data + "288899.mxy", part(3, "7\r\n"));
     if (parts.size() > 4) writeFile(ksdata + "170100.mxy", parts[4]);
 
+    // The progress may only follow a catalogue that reads as one: a counts line, digits where
+    // the counts stand, some unit with questions.
+    std::string counts;
+    bool sound = false;
+    if (const auto lines = platform::readLines(run.data + "288891.mxy"); lines.size() >= 2) {
+        counts = platform::leftChars(platform::rtrimSpaces(lines[1]), 52);
+        sound = counts.find_first_not_of("0123456789") == std::string::npos &&
+                counts.find_first_not_of('0') != std::string::npos;
+    }
+    const std::string progressBefore = platform::readBytes(ksdata + "288893.mxy").value_or("");
+
     qz::Program& p = run.p();
     try {
         p.frmStart();
@@ -38,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const forms::ProgramEnd&) {
         return 0;
     }
+    if (!sound && platform::readBytes(ksdata + "288893.mxy").value_or("") != progressBefore)
+        fail("the progress followed a catalogue that does not read as one");
     if (p.g.UnitCount < 0 || p.g.UnitCount > 20) fail("more units than the screen has buttons");
     if (p.frmFengmian().LblAD.caption().find("◎") != std::string::npos)
         fail("a line-break mark left in the advertisement");

@@ -2,7 +2,7 @@
 // (288901.mxy in the data folder), read by a whole start-up window on the headless host.
 // Input: ver.txt, 0x1E, 288901.mxy; without a separator the input is the product
 // information and ver.txt names the data folder "data". A ver.txt may name a folder outside
-// the program, which ends the start with one message.
+// the program, or none at all, which ends the start with one message.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,12 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         p.frmStart();
     } catch (const forms::ProgramEnd&) {
-        // The one end a start-up may take: ver.txt names a data folder outside the program.
+        // The ends a start-up may take, each with its one box: ver.txt names a data folder outside
+        // the program, or names no module or data folder at all.
         const auto& boxes = run.host.messageBoxes;
-        if (boxes.size() != 1 || boxes[0].prompt != qz::FrmStart::InvalidDataFolderText)
+        if (boxes.size() != 1 || (boxes[0].prompt != qz::FrmStart::InvalidDataFolderText &&
+                                  boxes[0].prompt != qz::FrmStart::DataNotFoundText))
             fail("the start-up window ended the program");
+        if (!run.host.shownLog.empty()) fail("a window showed before the end");
         return 0;
     }
+    if (parts.size() == 2 && parts[0].empty()) fail("an empty ver.txt was used");
     const qz::Shared& g = p.g;
     if (g.DataDir.empty() || g.DataDir.back() != '/') fail("the data folder has no trailing separator");
     return 0;

@@ -34,6 +34,14 @@ std::string twoDigits(int n) { return platform::rightChars("0" + std::to_string(
 // Leading number of a text as a 16-bit integer, as the files' numbers are read.
 int numberOf(const std::string& text) { return platform::cint(platform::val(text)); }
 
+// A catalogue's counts line as the bank writes it: digits where the 26 counts stand (two each,
+// so none past what a practice takes), and at least one unit with questions.
+bool soundCounts(const std::string& line) {
+    const std::string counts = platform::leftChars(platform::rtrimSpaces(line), 2 * 26);
+    if (!std::all_of(counts.begin(), counts.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    return std::any_of(counts.begin(), counts.end(), [](char c) { return c != '0'; });
+}
+
 constexpr int UnitLimit = 20;    // unit buttons 50-69
 constexpr int PaperSlots = 30;   // rows 0-29
 constexpr int FixedPaperLimit = 20;
@@ -417,7 +425,9 @@ std::string FrmFengmian::unitCaption(int unit, const std::string& name) {
 void FrmFengmian::unitStep(forms::OnError& on) {
     Shared& g = p_.g;
 
-    // 1. Question counts of the bank, from the catalogue's second line.
+    // 1. Question counts of the bank, from the catalogue's second line. Only a catalogue that
+    // reads as one may cut the learner's progress: one cut short, emptied or overwritten with
+    // noise by an interrupted update counts as unreadable.
     std::array<int, 26> counts{};
     const bool countsRead = on([&] {
         auto lines = platform::readLines(g.DataDir + "288891.mxy");
@@ -426,6 +436,8 @@ void FrmFengmian::unitStep(forms::OnError& on) {
             std::string pair = platform::midChars(line, 2 * k + 1, 2);
             counts[static_cast<std::size_t>(k)] = pair.empty() ? 0 : std::max(0, numberOf(pair));
         }
+        if (lines.size() < 2) platform::raise(62);  // input past the end of the file
+        if (!soundCounts(line)) platform::raise(13);
     });
 
     // 2. The progress file follows the bank: each line padded with "F" to its unit's count

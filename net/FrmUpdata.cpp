@@ -128,7 +128,7 @@ void FrmUpdata::Form_Load() {
     // The home screen reads the advertisement at its next build; a failed fetch keeps the old one.
     on([&] {
         const std::string ksdata = platform::joinPath(g.ProgramFolder, "ksdata");
-        platform::makeDir(ksdata);
+        platform::makeDir(ksdata, 0755);
         downloadToFile(p, p.svc.updateServer + "/up/ad/" + platform::percentEncode(g.ProductInfo[12]) + "/170100.rar",
                        platform::joinPath(ksdata, "170100.mxy"), DownloadKind::Advertisement);
     });
@@ -191,7 +191,7 @@ void FrmUpdata::TKUP() {
     const std::string listCopy = platform::joinPath(ksdata, "288895.mxy");
     bool fetched = false;
     on([&] {
-        platform::makeDir(ksdata);
+        platform::makeDir(ksdata, 0755);
         // The second answer must be the list the first one announced, not an error page a
         // proxy or a busy server gives in its place.
         fetched = downloadToFile(p, listUrl, listCopy, DownloadKind::List, [&](const std::string& got) {

@@ -21,7 +21,8 @@ std::string Program::getHtmlStr(const std::string& url, std::int16_t timeout) {
     return fetchPolled(url, timeout, on);
 }
 
-std::string Program::fetchPolled(const std::string& url, std::int16_t timeout, forms::OnError& on) {
+std::string Program::fetchPolled(const std::string& url, std::int16_t timeout, forms::OnError& on,
+                                 std::optional<std::int64_t> deadline) {
     std::unique_ptr<platform::HttpRequest> req;
     if (!on([&] { req = svc.http->get(url, ListMaxBytes); }) || !req) return TimeoutText;
     std::int64_t t0 = rt.now();
@@ -42,7 +43,7 @@ std::string Program::fetchPolled(const std::string& url, std::int16_t timeout, f
             return text;
         }
         rt.doEvents();
-        if (secondBoundaries(t0, rt.now()) > timeout) return TimeoutText;
+        if (secondBoundaries(t0, rt.now()) > timeout || (deadline && rt.now() >= *deadline)) return TimeoutText;
         req->wait(10);
         rt.host().letTimePass(10);
     }

@@ -202,11 +202,11 @@ void copyFile(const std::string& from, const std::string& to, bool overwrite) {
     if (r != 0) fail(errno, 76);
 }
 
-bool makeDir(const std::string& path) {
+bool makeDir(const std::string& path, std::optional<unsigned> mode) {
     if (path.empty()) return false;
     for (std::size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
         ::mkdir(path.substr(0, pos).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
+    if (::mkdir(path.c_str(), 0755) == 0 && mode) ::chmod(path.c_str(), static_cast<mode_t>(*mode));
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

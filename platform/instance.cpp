@@ -26,11 +26,11 @@ LockResult SingleInstanceLock::acquire(const std::string& lockFilePath, unsigned
     // followed and a FIFO does not block the open.
     const int fd = ::open(lockFilePath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
                             static_cast<mode_t>(mode));
-    if (fd < 0) return LockResult::Unavailable;
     struct stat st {};
+    if (fd < 0) return ::lstat(lockFilePath.c_str(), &st) == 0 ? LockResult::Unusable : LockResult::Unavailable;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return LockResult::Unavailable;
+        return LockResult::Unusable;
     }
     // The umask may have taken bits another user needs to open it; a file of another user
     // is theirs to set.

@@ -12,7 +12,10 @@ namespace platform {
 enum class LockResult {
     Acquired,       // this object holds the lock
     HeldByAnother,  // another holder (any process, or another lock object) has it
-    Unavailable,    // the lock could not be taken at all: no folder, not a plain file, no locking
+    Unavailable,    // no lock file could be made (no folder, a folder that cannot be written) or locked
+    // Something is at the lock file's name that cannot be opened (another user's file this user
+    // may not read) or is no regular file (a link, FIFO or folder): it may be another copy's.
+    Unusable,
 };
 
 class SingleInstanceLock {

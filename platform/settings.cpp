@@ -70,9 +70,13 @@ std::string unescape(std::string_view s) {
 std::optional<Model> load(const std::string& path) {
     Model model;
     if (!fileExists(path)) return dirExists(path) ? std::nullopt : std::optional(model);
-    const auto bytes = readBytes(path);
-    if (!bytes) return std::nullopt;
-    for (const auto& line : splitLines(*bytes)) {
+    std::vector<std::string> lines;
+    try {
+        lines = readRawLines(path, SmallFileMaxBytes);
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+    for (const auto& line : lines) {
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[' && line.back() == ']') {
             model.push_back({line.substr(1, line.size() - 2), {}});

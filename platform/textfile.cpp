@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -143,6 +144,44 @@ private:
     bool open_ = false;
 };
 
+// Each line of the file through take, or nothing when the file is past its limit in bytes or
+// lines. Lines are taken as they arrive, so that the file's bytes are never held twice.
+template <class Take>
+std::optional<std::vector<std::string>> linesAtMost(const std::string& path, std::int64_t maxBytes, Links links,
+                                                    Take&& take) {
+    const Fd fd = openRegular(path, links);
+    if (sizeOf(fd) > maxBytes) return std::nullopt;
+    const auto maxLines = static_cast<std::size_t>(maxBytes / LineBytes + FreeLines);
+    std::size_t firstCapacity = maxLines;
+    while (firstCapacity > 64) firstCapacity = (firstCapacity + 1) / 2;
+    std::vector<std::string> lines;
+    bool tooMany = false;
+    const auto keep = [&](const std::string& raw) {
+        if (lines.size() >= maxLines) {
+            tooMany = true;
+            return false;
+        }
+        // Grown by doubling towards the lines the limit allows, never past them: a last step of
+        // a few lines would copy all the others.
+        if (lines.size() == lines.capacity()) lines.reserve(lines.empty() ? firstCapacity : std::min(maxLines, 2 * lines.size()));
+        lines.push_back(take(raw));
+        return true;
+    };
+    LineSplitter splitter;
+    const bool whole = eachBlock(fd, maxBytes, [&](std::string_view block) { return splitter.feed(block, keep); });
+    if (whole && !tooMany) splitter.finish(keep);
+    if (!whole || tooMany) return std::nullopt;
+    return lines;
+}
+
+// Kept as long as the file is held: without the room decoding reserves.
+std::string decoded(const std::string& raw) {
+    std::string text = decodeAnsi(raw);
+    text.shrink_to_fit();
+    return text;
+}
+std::string asStored(const std::string& raw) { return raw; }
+
 // The whole file, or nothing when it is larger than maxBytes.
 std::optional<std::string> readAtMost(const std::string& path, std::int64_t maxBytes, Links links) {
     const Fd fd = openRegular(path, links);
@@ -178,10 +217,10 @@ std::vector<std::string> splitLines(std::string_view text) {
 
 void forEachRawLine(const std::string& path, const std::function<bool(const std::string&)>& visit) {
     const Fd fd = openRegular(path, Links::Followed);
-    if (sizeOf(fd) > DataFileMaxBytes) raise(75);
+    if (sizeOf(fd) > BankFileMaxBytes) raise(75);
     LineSplitter splitter;
     bool more = true;
-    const bool whole = eachBlock(fd, DataFileMaxBytes, [&](std::string_view block) {
+    const bool whole = eachBlock(fd, BankFileMaxBytes, [&](std::string_view block) {
         more = splitter.feed(block, visit);
         return more;
     });
@@ -190,19 +229,23 @@ void forEachRawLine(const std::string& path, const std::function<bool(const std:
 }
 
 std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes, Links links) {
-    return splitLines(decodeAnsi(readRegularFile(path, maxBytes, links)));
+    std::optional<std::vector<std::string>> lines = linesAtMost(path, maxBytes, links, decoded);
+    if (!lines) raise(75);
+    return std::move(*lines);
 }
 
 std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes) {
-    const std::optional<std::string> data = readAtMost(path, maxBytes, Links::Followed);
-    if (!data) return std::nullopt;
-    return splitLines(decodeAnsi(*data));
+    return linesAtMost(path, maxBytes, Links::Followed, decoded);
 }
 
-std::vector<std::string> readRawLines(const std::string& path) { return splitLines(readRegularFile(path)); }
+std::vector<std::string> readRawLines(const std::string& path, std::int64_t maxBytes) {
+    std::optional<std::vector<std::string>> lines = linesAtMost(path, maxBytes, Links::Followed, asStored);
+    if (!lines) raise(75);
+    return std::move(*lines);
+}
 
-std::string readLine(const std::string& path, long n) {
-    const auto lines = readLines(path);
+std::string readLine(const std::string& path, long n, std::int64_t maxBytes) {
+    const auto lines = readLines(path, maxBytes);
     if (lines.empty()) return {};
     if (n < 1) n = 1;
     return static_cast<std::size_t>(n) > lines.size() ? lines.back() : lines[static_cast<std::size_t>(n - 1)];

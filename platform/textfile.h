@@ -12,10 +12,20 @@ namespace platform {
 // Every whole-file read takes in at most a limit fit for the kind of file. Anything that is not a
 // regular file (a FIFO, a device, a socket, a folder) or is larger than its limit counts as a file
 // that cannot be read (error 75); it is opened without waiting and never read past its limit.
-// Files of the data folder, pictures and settings: as large as a listed download may be.
-inline constexpr std::int64_t DataFileMaxBytes = std::int64_t{256} << 20;
+// A reader of lines also refuses more than FreeLines and one line for every LineBytes of its
+// limit, so that what it keeps of a file stays within about twice the file's size.
+// ver.txt, the product information, the catalogue, the version, module and first-run files,
+// the menu file and the settings file.
+inline constexpr std::int64_t SmallFileMaxBytes = std::int64_t{4} << 20;
 // The learner's records and the intent file of a group of them.
 inline constexpr std::int64_t RecordFileMaxBytes = std::int64_t{4} << 20;
+// A unit's step, question and texts files: 500 questions of up to 99 steps of a few hundred
+// bytes each, with room to spare.
+inline constexpr std::int64_t BankFileMaxBytes = std::int64_t{16} << 20;
+// Pictures and any other file of the data folder that is read whole.
+inline constexpr std::int64_t DataFileMaxBytes = std::int64_t{32} << 20;
+inline constexpr std::int64_t LineBytes = 32;
+inline constexpr std::int64_t FreeLines = 4096;
 // Whether the file's own name may be a link (a file the program names itself may not).
 enum class Links { Followed, Refused };
 
@@ -24,19 +34,19 @@ std::string readRegularFile(const std::string& path, std::int64_t maxBytes = Dat
                           Links links = Links::Followed);
 // The whole file decoded. Lines end at CR LF, a lone LF or a lone CR; a final terminator does not
 // add an empty line. Missing file: error 53; a folder or an unreadable file: 75.
-std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes = DataFileMaxBytes,
+std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes = SmallFileMaxBytes,
                                    Links links = Links::Followed);
-// As readLines, but a regular file larger than maxBytes gives nullopt without being read.
+// As readLines, but a regular file past its limit gives nullopt without being read further.
 std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes);
 // Line n counted from 1; n < 1 gives line 1, n past the end the last line, an empty file "".
-std::string readLine(const std::string& path, long n);
+std::string readLine(const std::string& path, long n, std::int64_t maxBytes = SmallFileMaxBytes);
 std::string readFirstLine(const std::string& path);
 // The lines as stored, not decoded, split by the rule of readLines; errors as readLines.
-std::vector<std::string> readRawLines(const std::string& path);
+std::vector<std::string> readRawLines(const std::string& path, std::int64_t maxBytes = SmallFileMaxBytes);
 // Splits text by the rule of readLines.
 std::vector<std::string> splitLines(std::string_view text);
 // Calls visit with each line as stored, split by the rule of readLines, from the start until
-// visit returns false; the file is read no further than that, nor past DataFileMaxBytes (75).
+// visit returns false; the file is read no further than that, nor past BankFileMaxBytes (75).
 // Errors as readLines.
 void forEachRawLine(const std::string& path, const std::function<bool(const std::string&)>& visit);
 

@@ -150,7 +150,7 @@ void FrmChengji::Form_Load() {
     g.ExamStartTime = "-1";
 
     step([&] {
-        const std::vector<std::string> lines = platform::readLines(g.QuestionFilePath);
+        const std::vector<std::string> lines = platform::readLines(g.QuestionFilePath, platform::BankFileMaxBytes);
         for (std::size_t k = 1; k <= lines.size() && k <= PaperSize; ++k)
             RequirementTexts[k] = QuestionRecord{lines[k - 1]}.task();
     });

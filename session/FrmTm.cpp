@@ -434,7 +434,7 @@ void FrmTm::DqExam() {
     // An empty list has no task and no step: the set's files hold nothing of it.
     const bool emptyList = g.QuestionCount < 1;
     // A file that cannot be read shows no task rather than the previous question's.
-    if (emptyList || !step([&] { g.QuestionLine = platform::readLine(g.QuestionFilePath, q); }))
+    if (emptyList || !step([&] { g.QuestionLine = platform::readLine(g.QuestionFilePath, q, platform::BankFileMaxBytes); }))
         g.QuestionLine.clear();
 
     const QuestionRecord question{g.QuestionLine};
@@ -604,7 +604,7 @@ void FrmTm::StartDemonstration() {
 
     // A file that cannot be read, or holds nothing, leaves the line the panel already has.
     step([&] {
-        const std::vector<std::string> lines = platform::readLines(g.QuestionFilePath);
+        const std::vector<std::string> lines = platform::readLines(g.QuestionFilePath, platform::BankFileMaxBytes);
         if (lines.empty()) return;
         const int q = g.CurrentQuestion;
         g.QuestionLine = q >= 1 && static_cast<std::size_t>(q) <= lines.size()

@@ -123,7 +123,7 @@ public:
         if (!texts_) {
             texts_.emplace();
             try {
-                *texts_ = platform::readLines(textsPath_);
+                *texts_ = platform::readLines(textsPath_, platform::BankFileMaxBytes);
             } catch (const platform::VbError&) {
             }
         }
@@ -265,8 +265,8 @@ BuiltSet buildSet(const std::string& dataDir, std::string_view list) {
         if (found == units.end()) {
             const QuestionSet own = QuestionSet::ofUnit(code.unit());
             UnitSet u;
-            u.rawQuestions = platform::readRawLines(own.questionPath(dataDir));
-            u.rawSteps = platform::readRawLines(own.stepsPath(dataDir));
+            u.rawQuestions = platform::readRawLines(own.questionPath(dataDir), platform::BankFileMaxBytes);
+            u.rawSteps = platform::readRawLines(own.stepsPath(dataDir), platform::BankFileMaxBytes);
             // Every line counts, a blank one too: questions after it keep their places.
             for (std::string& l : decoded(u.rawQuestions)) u.records.push_back({std::move(l)});
             u.steps = decoded(u.rawSteps);

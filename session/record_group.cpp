@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 #include "platform/files.h"
@@ -223,10 +225,41 @@ void writeRecordGroup(const std::vector<RecordBytes>& files, RecordOverlay* held
     platform::removeFileSynced(intentPath);
 }
 
+namespace {
+
+// Renames what stands at path beside it, to the first free ".damaged" name; that name, or ""
+// when it stays where it is.
+std::string moveAside(const std::string& path) {
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0 || errno != ENOENT) continue;
+        if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+        platform::syncFolderOf(path);
+        return platform::leafOf(aside);
+    }
+    return {};
+}
+
+}  // namespace
+
 GroupRecovery recoverRecordGroup(const std::string& folder) {
     GroupRecovery result;
     const std::string intentPath = platform::joinPath(folder, RecordIntentName);
-    if (!platform::fileExists(intentPath)) return result;
+    // The program only ever writes a regular intent file: anything else there (a FIFO, a folder,
+    // a link, a device) holds no group of ours, and would stop every save if it stayed.
+    struct stat seen {};
+    if (::lstat(intentPath.c_str(), &seen) != 0) return result;
+    if (!S_ISREG(seen.st_mode)) {
+        result.outcome = GroupRecovery::Damaged;
+        if (S_ISLNK(seen.st_mode)) {
+            result.removed = platform::removeFileSynced(intentPath);
+        } else {
+            result.setAsideAs = moveAside(intentPath);
+            result.removed = !result.setAsideAs.empty();
+        }
+        return result;
+    }
     const std::optional<std::string> bytes =
         platform::readBytes(intentPath, RecordIntentMaxBytes, platform::Links::Refused);
     if (!bytes) {

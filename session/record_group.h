@@ -63,8 +63,10 @@ std::uint32_t crc32(std::string_view bytes);
 struct GroupRecovery {
     enum Outcome { Nothing, Completed, Damaged, Failed } outcome = Nothing;
     std::vector<std::string> names;  // the files written when Completed
-    // Damaged: whether the intent file could be removed.
+    // Damaged: whether the intent file is out of the way: removed or, when it was no regular
+    // file nor link, renamed beside it to setAsideAs.
     bool removed = false;
+    std::string setAsideAs;
     // Failed: the group that waits, with the bytes it gives each file; no value when its
     // intent file could not be read, so that any record file may be one of them.
     std::optional<std::vector<IntentEntry>> pending;
@@ -75,9 +77,10 @@ struct GroupRecovery {
 inline constexpr std::int64_t RecordIntentMaxBytes = std::int64_t{8} << 20;
 
 // Completes the group an interrupted write left in this folder (every entry written again,
-// then the intent file removed), or removes an intent file whose bytes do not check out. A
-// group that cannot be completed now (a failing write, or an intent file that cannot be read)
-// keeps its intent file for the next launch.
+// then the intent file removed), or removes an intent file whose bytes do not check out. What
+// is no regular file at the intent file's name is damaged too: a link is removed, anything else
+// renamed aside. A group that cannot be completed now (a failing write, or a regular intent
+// file that cannot be read) keeps its intent file for the next launch.
 GroupRecovery recoverRecordGroup(const std::string& folder);
 
 }  // namespace qz

@@ -36,8 +36,8 @@ bool prepareSession(Program& p, int builtSet, bool progressUnread, forms::OnErro
     std::vector<QuestionRecord> records;
     std::vector<std::string> steps;
     sound = sound && on([&] {
-        records = usableRecords(platform::readLines(set.questionPath(g.DataDir)));
-        steps = platform::readLines(set.stepsPath(g.DataDir));
+        records = usableRecords(platform::readLines(set.questionPath(g.DataDir), platform::BankFileMaxBytes));
+        steps = platform::readLines(set.stepsPath(g.DataDir), platform::BankFileMaxBytes);
     });
     if (!sound || !soundSet(records, g.QuestionCount, steps)) return false;
     // Such a step holds the learner on its question for good; the bank's makers hear of all of

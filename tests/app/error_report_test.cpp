@@ -123,27 +123,58 @@ TEST_F(ErrorReport, MissingKsdataLogsNothing) {
     EXPECT_EQ(h.reports().size(), 1u);
 }
 
-TEST_F(ErrorReport, FailingRequestStartsNoFurtherReport) {
+// A report whose request fails or runs out of time starts no report of its own, and the run
+// sends no report after it: each would wait for the same server. They are still logged.
+TEST(ErrorReports, AFailedRequestEndsTheSendingNotTheLogging) {
     struct Case {
         const char* what;
         LoopbackHttpServer::Reply reply;
     } cases[] = {{"closed without reply", LoopbackHttpServer::Fail()},
                  {"never answers", LoopbackHttpServer::Hang()}};
-    h.g().RunLogPath = logPath();
     for (const auto& c : cases) {
-        std::filesystem::remove(logPath());
-        LoopbackHttpServer server;
-        server.setReply(c.reply);
-        h.p().svc.reportServer = testsupport::originOf(server);
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        ProgramHarness h(folder);
+        h.g().QuestionBankVersion = "2.0";
+        h.g().OsVersion = "6.1";
+        const std::string log = folder.ksdata() + "/20240102030405.txt";
+        h.g().RunLogPath = log;
+        h.server.setReply(c.reply);
         const std::int64_t t0 = h.host.nowMs();
         h.p().ReportError("tag", 7, "desc");
+        h.p().ReportError("then", 8, "more");
         const std::int64_t waited = h.host.nowMs() - t0;
-        EXPECT_TRUE(server.waitForRequests(1, 1000)) << c.what;
-        EXPECT_FALSE(server.waitForRequests(2, 300)) << c.what;
-        EXPECT_LE(waited, 2000) << c.what;
-        // Logged once, with the report's own tag: no report of the failed request.
-        EXPECT_EQ(cutStamps(readFileBytes(logPath())), entryWithoutStamp("tag", "desc", "6.1", "2.0", "7")) << c.what;
+        EXPECT_TRUE(h.server.waitForRequests(1, 1000));
+        EXPECT_FALSE(h.server.waitForRequests(2, 300));
+        EXPECT_LE(waited, 2000);
+        // Logged, each with its own tag: no report of the failed request.
+        EXPECT_EQ(cutStamps(readFileBytes(log)), entryWithoutStamp("tag", "desc", "6.1", "2.0", "7") +
+                                                     entryWithoutStamp("then", "more", "6.1", "2.0", "8"));
     }
+}
+
+// A run sends a few reports at most, however many it makes; the rest are logged.
+TEST_F(ErrorReport, ARunSendsAFewReportsAtMost) {
+    h.g().RunLogPath = logPath();
+    for (int k = 0; k < 12; ++k) h.p().ReportError("tag" + std::to_string(k), k, "desc");
+    EXPECT_EQ(h.reports().size(), static_cast<std::size_t>(qz::Program::MaxSentReports));
+    EXPECT_EQ(h.reportsWith("errsub=tag4&").size(), 1u);
+    EXPECT_TRUE(h.reportsWith("errsub=tag5&").empty());
+    const std::string log = readFileBytes(logPath());
+    EXPECT_NE(log.find("tag11"), std::string::npos);
+}
+
+// Reports under a time limit share it: once it is spent, nothing more is sent.
+TEST_F(ErrorReport, ReportsUnderATimeLimitShareIt) {
+    h.server.setReply(LoopbackHttpServer::Hang());
+    h.p().limitReportTime(300);
+    const std::int64_t t0 = h.host.nowMs();
+    h.p().ReportError("a", 1, "x");
+    h.p().ReportError("b", 2, "y");
+    h.p().endReportTimeLimit();
+    EXPECT_LE(h.host.nowMs() - t0, 400);
+    EXPECT_TRUE(h.server.waitForRequests(1, 1000));
+    EXPECT_FALSE(h.server.waitForRequests(2, 300));
 }
 
 TEST_F(ErrorReport, ReportRaisedWhileAnotherWaitsIsSentAndLogged) {

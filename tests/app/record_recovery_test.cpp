@@ -203,6 +203,63 @@ TEST(RecordRecovery, ACompletionThatFailsHoldsTheGroupForTheRun) {
     EXPECT_GT(held, 2);
 }
 
+// What is no regular file at the intent file's name is none of the program's: it is set aside
+// (a link removed, anything else renamed beside it) with one line in the run log, nothing is
+// held, and the next save goes through.
+TEST(RecordRecovery, AnIntentThatIsNoFileIsSetAsideAndSavingGoesOn) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path, const ProgramFolder& folder);
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p, const ProgramFolder&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, true},
+        {"a folder",
+         [](const std::string& p, const ProgramFolder&) {
+             fs::create_directory(p);
+             testsupport::writeFileBytes(p + "/inside", wholeIntent());
+         },
+         true},
+        {"a link to a whole intent",
+         [](const std::string& p, const ProgramFolder& f) {
+             testsupport::writeFileBytes(f.file("elsewhere"), wholeIntent());
+             fs::create_symlink(f.file("elsewhere"), p);
+         },
+         false},
+        {"a dangling link", [](const std::string& p, const ProgramFolder& f) { fs::create_symlink(f.file("nowhere"), p); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        writeOldPair(folder);
+        const std::string intent = folder.ksdata() + "/" + qz::RecordIntentName;
+        c.make(intent, folder);
+        ProgramHarness h(folder);
+        h.p().run();
+        ASSERT_TRUE(h.isLoaded("FrmFengmian"));
+        EXPECT_EQ(heldNotices(h), 0u);
+        EXPECT_TRUE(h.g().HeldRecords.empty());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(intent)));
+        EXPECT_EQ(fs::exists(fs::symlink_status(intent + ".damaged")), c.renamed);
+        EXPECT_EQ(linesWith(runLog(h), std::string(qz::RecordIntentName) + "已损坏"), 1u);
+        // What it named is not written, and a save of the pair goes through.
+        EXPECT_EQ(testsupport::readFileBytes(folder.ksdata() + "/288862.mxy"), OldList);
+        qz::writeRecordGroup({{folder.ksdata() + "/288862.mxy", NewList}, {folder.ksdata() + "/288872.mxy", NewFlags}},
+                             &h.g().HeldRecords);
+        EXPECT_EQ(testsupport::readFileBytes(folder.ksdata() + "/288862.mxy"), NewList);
+        EXPECT_EQ(testsupport::readFileBytes(folder.ksdata() + "/288872.mxy"), NewFlags);
+    }
+    // A second one finds the first's name taken and takes the next.
+    ProgramFolder folder;
+    const std::string intent = folder.ksdata() + "/" + qz::RecordIntentName;
+    fs::create_directory(intent + ".damaged");
+    fs::create_directory(intent);
+    qz::writeRecordGroup({{folder.ksdata() + "/288862.mxy", NewList}});
+    EXPECT_TRUE(fs::is_directory(intent + ".damaged-2"));
+    EXPECT_EQ(testsupport::readFileBytes(folder.ksdata() + "/288862.mxy"), NewList);
+}
+
 // An intent file that cannot be read may be whole: it stays, and every record it may name is
 // held as one that cannot be read, so that nothing is counted from what the disk holds. The
 // next launch that can read it completes the group.
@@ -236,23 +293,25 @@ TEST(RecordRecovery, AnIntentFileThatCannotBeReadIsKept) {
     EXPECT_FALSE(fs::exists(intent));
 }
 
-// Without a lock that could be taken, the group is still completed: the records are read at
-// once. The sweep waits for a launch that holds the lock.
-TEST(RecordRecovery, WithoutALockTheGroupIsCompletedAndNothingIsSwept) {
+// A folder lock that is there and cannot be used may be another copy's: the launch ends before
+// it completes a group or sweeps anything.
+TEST(RecordRecovery, ALockThatCannotBeUsedLeavesTheGroupAndTheLeftovers) {
     ProgramFolder folder;
     writeOldPair(folder);
     testsupport::writeFileBytes(folder.ksdata() + "/" + qz::RecordIntentName, wholeIntent());
     testsupport::writeFileBytes(folder.ksdata() + "/.288862.mxy.Ab12Cd", NewList);
-    // The user's lock is taken; the program folder's cannot be.
+    // The user's lock is taken; the program folder's is a folder.
     fs::create_directories(folder.ksdata() + "/" + qz::Program::FolderLockName);
+    const auto before = tree(folder);
     ProgramHarness h(folder);
-    testing::internal::CaptureStderr();
     h.p().run();
-    testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(h.isLoaded("FrmFengmian"));
-    EXPECT_EQ(testsupport::readFileBytes(folder.ksdata() + "/288862.mxy"), NewList);
-    EXPECT_FALSE(fs::exists(folder.ksdata() + "/" + qz::RecordIntentName));
-    EXPECT_TRUE(fs::exists(folder.ksdata() + "/.288862.mxy.Ab12Cd"));
+    EXPECT_TRUE(h.p().rt.ended());
+    EXPECT_FALSE(h.isLoaded("FrmFengmian"));
+    // Only the user's own lock, in the runtime folder, was made.
+    EXPECT_EQ(changes(before, tree(folder)),
+              std::vector<std::string>{"added " + fs::relative(platform::instanceLockPath(folder.runtimeDir(), folder.path()),
+                                                               fs::path(folder.path()).parent_path())
+                                                      .string()});
 }
 
 // What the replace and the downloader leave when cut short goes at start-up; a learner's own
@@ -359,10 +418,7 @@ TEST(RecordRecovery, AFifoOrAGigabyteInPlaceOfAFileHoldsNoLaunch) {
                 ProgramHarness h(folder);
                 h.p().run();
                 if (!h.isLoaded("FrmFengmian")) ::_exit(1);
-                const bool intent = name == qz::RecordIntentName;
-                const bool held = !h.g().HeldRecords.empty();
-                if (intent && held != (kind == Fifo)) ::_exit(2);
-                if (!intent && held) ::_exit(3);
+                if (!h.g().HeldRecords.empty()) ::_exit(3);
                 ::_exit(0);
             }
             int status = 0;
@@ -373,8 +429,9 @@ TEST(RecordRecovery, AFifoOrAGigabyteInPlaceOfAFileHoldsNoLaunch) {
             EXPECT_EQ(WEXITSTATUS(status), 0);
             EXPECT_LT(seconds, 20.0);
             EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kB";
+            // Neither is an intent file the program wrote: out of the way, nothing held.
             if (name == qz::RecordIntentName) {
-                EXPECT_EQ(fs::exists(fs::symlink_status(path)), kind == Fifo);
+                EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/FrmStart.h"
 #include "home/FrmFengmian.h"
 #include "platform/instance.h"
+#include "platform/textfile.h"
 #include "session/record_group.h"
 #include "tests/app/program_harness.h"
 
@@ -276,33 +278,96 @@ TEST(StartUp, ASecondCopyUnderAnotherRuntimeFolderIsRefused) {
 TEST(StartUp, ACopyOfAnotherUserIsRefusedWhateverTheUmask) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
     constexpr uid_t nobody = 65534;
-    ProgramFolder folder;
-    for (std::filesystem::path p = folder.ksdata(); p != std::filesystem::path(folder.path()).parent_path().parent_path();
-         p = p.parent_path())
-        ::chmod(p.c_str(), 0755);
-    std::filesystem::remove(folder.ksdata() + "/" + qz::Program::FolderLockName);
-    const mode_t oldMask = ::umask(077);
-    ProgramHarness first(folder);
-    first.p().run();
-    ::umask(oldMask);
-    ASSERT_TRUE(first.isLoaded("FrmFengmian"));
-    testsupport::TempDir theirRuntime;
-    ASSERT_EQ(::chown(theirRuntime.path().c_str(), nobody, nobody), 0);
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(10);
-        ProgramHarness second(folder);
-        second.p().svc.runtimeDir = theirRuntime.path();
-        second.p().run();
-        ::_exit(second.p().rt.ended() && !second.isLoaded("FrmFengmian") ? 0 : 1);
+    // With ksdata there, and with none yet: the first copy makes it, and others must reach the lock.
+    for (const bool ksdataMade : {false, true}) {
+        SCOPED_TRACE(ksdataMade ? "ksdata made by the first copy" : "ksdata there");
+        ProgramFolder folder;
+        for (std::filesystem::path p = folder.ksdata();
+             p != std::filesystem::path(folder.path()).parent_path().parent_path(); p = p.parent_path())
+            ::chmod(p.c_str(), 0755);
+        if (ksdataMade) std::filesystem::remove_all(folder.ksdata());
+        else std::filesystem::remove(folder.ksdata() + "/" + qz::Program::FolderLockName);
+        const mode_t oldMask = ::umask(077);
+        ProgramHarness first(folder);
+        first.p().run();
+        ::umask(oldMask);
+        ASSERT_TRUE(first.isLoaded("FrmFengmian"));
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.ksdata().c_str(), &st), 0);
+        if (ksdataMade) {
+            EXPECT_EQ(st.st_mode & 07777, 0755u);
+        }
+        testsupport::TempDir theirRuntime;
+        ASSERT_EQ(::chown(theirRuntime.path().c_str(), nobody, nobody), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(10);
+            ProgramHarness second(folder);
+            second.p().svc.runtimeDir = theirRuntime.path();
+            second.p().run();
+            const auto& boxes = second.host.messageBoxes;
+            const bool toldRunning = boxes.size() == 1 && boxes[0].prompt == qz::FrmStart::AlreadyRunningText;
+            ::_exit(second.p().rt.ended() && !second.isLoaded("FrmFengmian") && toldRunning ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_FALSE(first.p().rt.ended());
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(first.p().rt.ended());
+}
+
+// Something at a lock's name that cannot be used may be another copy's lock: the program says
+// so and ends, and never runs beside it.
+TEST(StartUp, ALockThatIsThereAndCannotBeUsedEndsTheStart) {
+    enum Where { Runtime, Ksdata };
+    enum Kind { Folder, Fifo, Link };
+    for (const Where where : {Runtime, Ksdata}) {
+        for (const Kind kind : {Folder, Fifo, Link}) {
+            SCOPED_TRACE(std::string(where == Runtime ? "runtime " : "ksdata ") +
+                         (kind == Folder ? "folder" : kind == Fifo ? "FIFO" : "link"));
+            ProgramFolder folder;
+            const std::string lock = where == Runtime
+                                         ? platform::instanceLockPath(folder.runtimeDir(), folder.path())
+                                         : folder.ksdata() + "/" + qz::Program::FolderLockName;
+            std::filesystem::create_directories(std::filesystem::path(lock).parent_path());
+            std::filesystem::remove(lock);
+            switch (kind) {
+                case Folder: std::filesystem::create_directory(lock); break;
+                case Fifo: ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); break;
+                case Link: std::filesystem::create_symlink(folder.file("elsewhere"), lock); break;
+            }
+            ProgramHarness h(folder);
+            h.p().run();
+            ASSERT_EQ(h.host.messageBoxes.size(), 1u);
+            EXPECT_EQ(h.host.messageBoxes[0].prompt, where == Runtime
+                                                         ? std::string(qz::FrmStart::AlreadyRunningText)
+                                                         : qz::FrmStart::folderLockUnusableText(folder.ksdata()));
+            EXPECT_TRUE(h.p().rt.ended());
+            EXPECT_FALSE(h.isLoaded("FrmFengmian"));
+            EXPECT_EQ(h.host.shownLog, std::vector<std::string>{});
+            EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere")));
+        }
+    }
+}
+
+// A records folder that cannot be written is told once at the start; the program runs on.
+TEST(StartUp, ARecordsFolderThatCannotBeWrittenIsToldAtTheStart) {
+    ProgramFolder folder;
+    std::filesystem::remove_all(folder.ksdata());
+    testsupport::writeFileBytes(folder.ksdata(), "not a folder");
+    ProgramHarness h(folder);
+    testing::internal::CaptureStderr();
+    h.p().run();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(h.host.messageBoxes.size(), 1u);
+    EXPECT_EQ(h.host.messageBoxes[0].prompt, qz::FrmStart::recordsUnwritableText(folder.ksdata()));
+    EXPECT_EQ(h.host.messageBoxes[0].flags, 48);
+    EXPECT_TRUE(h.isLoaded("FrmFengmian"));
+    EXPECT_FALSE(h.p().rt.ended());
+    EXPECT_EQ(testsupport::readFileBytes(folder.ksdata()), "not a folder");
 }
 
 // A lock that cannot be created is not another copy: the program starts without it.
@@ -313,14 +378,9 @@ TEST(StartUp, LockThatCannotBeTakenIsNoSecondCopy) {
         std::function<std::string(const ProgramFolder&)> prepare;
         bool lockless;  // the program runs without a lock (and says so on standard error)
         bool recordsWritten = true;  // else the home screen reports its record write
+        bool told = false;           // a box says that ksdata cannot be written
     };
     const Case cases[] = {
-        {"a folder where the lock file goes",
-         [](const ProgramFolder& f) {
-             std::filesystem::create_directories(platform::instanceLockPath(f.runtimeDir(), f.path()));
-             return f.runtimeDir();
-         },
-         true},
         {"no runtime directory", [](const ProgramFolder& f) { return f.file("no-such-folder"); }, true},
         {"a file in place of the runtime directory",
          [](const ProgramFolder& f) {
@@ -335,19 +395,13 @@ TEST(StartUp, LockThatCannotBeTakenIsNoSecondCopy) {
              return f.runtimeDir();
          },
          false},
-        {"a folder where the folder's lock goes",
-         [](const ProgramFolder& f) {
-             std::filesystem::create_directories(f.ksdata() + "/" + qz::Program::FolderLockName);
-             return f.runtimeDir();
-         },
-         true},
         {"a ksdata that cannot be made",
          [](const ProgramFolder& f) {
              std::filesystem::remove_all(f.ksdata());
              std::filesystem::create_directory_symlink(f.file("nowhere"), f.ksdata());
              return f.runtimeDir();
          },
-         true, false},
+         true, false, true},
         // Read-only for a user; the superuser writes all the same and takes the lock.
         {"a read-only ksdata",
          [](const ProgramFolder& f) {
@@ -355,7 +409,7 @@ TEST(StartUp, LockThatCannotBeTakenIsNoSecondCopy) {
                                                           std::filesystem::perms::owner_exec);
              return f.runtimeDir();
          },
-         ::geteuid() != 0},
+         ::geteuid() != 0, true, ::geteuid() != 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,7 +419,8 @@ TEST(StartUp, LockThatCannotBeTakenIsNoSecondCopy) {
         testing::internal::CaptureStderr();
         h.p().run();
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(h.host.messageBoxes.empty());
+        // A records folder that cannot be written is told at the start.
+        EXPECT_EQ(h.host.messageBoxes.size(), c.told ? 1u : 0u);
         EXPECT_TRUE(h.isLoaded("FrmFengmian"));
         EXPECT_FALSE(h.p().rt.ended());
         EXPECT_EQ(h.g().ModuleName, ProgramFolder::ModuleName);
@@ -407,6 +462,92 @@ TEST(StartUp, TruncatedSplashPicture) {
     EXPECT_EQ(h.host.shownLog, (std::vector<std::string>{"show FrmStart", "show FrmFengmian", "hide FrmStart"}));
     // Reported before the run log had a name: sent, not logged.
     EXPECT_TRUE(testsupport::noRunLog(folder.ksdata()));
+}
+
+// A ver.txt the start cannot use names no data: one box says so and the program ends, before
+// any window shows or anything is sent, and its locks go with it.
+TEST(StartUp, AVerTxtThatCannotBeUsedEndsWithOneBox) {
+    std::string noise;
+    for (int k = 0; k < 4096; ++k) noise += static_cast<char>((k * 7919 + 13) % 256);
+    struct Case {
+        const char* what;
+        std::function<void(ProgramFolder&)> make;
+    };
+    const Case cases[] = {
+        {"empty", [](ProgramFolder& f) { testsupport::writeFileBytes(f.file("ver.txt"), ""); }},
+        {"noise", [&](ProgramFolder& f) { testsupport::writeFileBytes(f.file("ver.txt"), noise); }},
+        {"a FIFO",
+         [](ProgramFolder& f) {
+             std::filesystem::remove(f.file("ver.txt"));
+             ASSERT_EQ(::mkfifo(f.file("ver.txt").c_str(), 0644), 0);
+         }},
+        {"a folder",
+         [](ProgramFolder& f) {
+             std::filesystem::remove(f.file("ver.txt"));
+             std::filesystem::create_directory(f.file("ver.txt"));
+         }},
+        {"past its limit",
+         [](ProgramFolder& f) {
+             testsupport::writeFileBytes(f.file("ver.txt"), "");
+             std::filesystem::resize_file(f.file("ver.txt"), platform::SmallFileMaxBytes + 1);
+         }},
+        {"no data folder named", [](ProgramFolder& f) { f.writeVerRaw({"200104200117200105200116200117"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        c.make(folder);
+        {
+            ProgramHarness h(folder);
+            h.p().run();
+            ASSERT_EQ(h.host.messageBoxes.size(), 1u);
+            EXPECT_EQ(h.host.messageBoxes[0].prompt, "找不到本软件的数据文件，请重新安装本软件。");
+            EXPECT_EQ(h.host.messageBoxes[0].title, "系统提示");
+            EXPECT_EQ(h.host.messageBoxes[0].flags, 48);
+            EXPECT_TRUE(h.p().rt.ended());
+            EXPECT_EQ(h.host.shownLog, std::vector<std::string>{});
+            EXPECT_TRUE(h.server.targets().empty());
+        }
+        // Nothing holds the program folder afterwards.
+        std::filesystem::remove_all(folder.file("ver.txt"));
+        folder.writeVer(ProgramFolder::fullVerLines());
+        ProgramHarness next(folder);
+        next.p().run();
+        EXPECT_TRUE(next.isLoaded("FrmFengmian"));
+    }
+}
+
+// The reports of a damaged product-information file go to a server that never answers: the
+// first runs out of time, no other is sent, and the home screen comes about a second late at most.
+TEST(StartUp, ReportsOfANoisyProductFileDoNotHoldTheStart) {
+    std::string noise;
+    for (int k = 0; k < 4096; ++k) noise += static_cast<char>((k * 7919 + 13) % 256);
+    std::vector<std::string> longer = ProgramFolder::fullProductInfo();
+    for (int k = 0; k < 600; ++k) longer.push_back("a");
+    std::int64_t usual = 0;
+    {
+        ProgramFolder folder;
+        ProgramHarness h(folder);
+        h.server.setReply(testsupport::LoopbackHttpServer::Hang());
+        h.p().run();
+        usual = h.host.nowMs();
+    }
+    for (const bool noisy : {true, false}) {
+        SCOPED_TRACE(noisy ? "noise" : "600 more lines");
+        ProgramFolder folder;
+        if (noisy) folder.writeDataBytes("288901.mxy", noise);
+        else folder.writeProductInfo(longer);
+        ProgramHarness h(folder);
+        h.server.setReply(testsupport::LoopbackHttpServer::Hang());
+        const auto started = std::chrono::steady_clock::now();
+        h.p().run();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_TRUE(h.isLoaded("FrmFengmian"));
+        EXPECT_LE(h.host.nowMs(), usual + 1100);
+        EXPECT_LT(seconds, 3.0);
+        EXPECT_TRUE(h.server.waitForRequests(1, 1000));
+        EXPECT_FALSE(h.server.waitForRequests(2, 300));
+    }
 }
 
 TEST(StartUp, MissingDataFolder) {

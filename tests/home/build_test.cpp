@@ -408,17 +408,19 @@ TEST(HomeBadInput, CatalogueFirstLine) {
 }
 
 TEST_F(HomeScreen, GarbageCountsReadAsTheirLeadingNumber) {
-    // Pairs "08", "ab", " 7", "x0", "4".
+    // Pairs "08", "ab", " 7", "x0", "4": shown by their leading numbers, but no catalogue the
+    // bank wrote, so the progress file is not rebuilt from them.
     writeCatalogue({"0505", "08ab 7x04"});
     qz::FrmFengmian& home = start();
-    EXPECT_EQ(progressBytes(), progressFile({"FFFFFFFF", "", "FFFFFFF", "", "FFFF"}));
+    EXPECT_FALSE(std::filesystem::exists(folder.ksdata() + "/288893.mxy"));
     const std::vector<std::string> counts{"8", "0", "7", "0", "4"};
     for (std::size_t u = 0; u < counts.size(); ++u) EXPECT_EQ(g().UnitTable[u][2], counts[u]) << u;
     EXPECT_EQ(home.LblUnitDQCAP(2).caption(), "19题");
     click(4);
     click(51);
     EXPECT_EQ(home.LblUnitDQCAP(2).caption(), "0题");
-    EXPECT_TRUE(h->reports().empty());
+    EXPECT_EQ(h->reportsWith("errsub=fengmaincsh&errno=13&").size(), 1u);
+    EXPECT_EQ(h->reports().size(), 1u);
 }
 
 TEST_F(HomeScreen, OtherLettersInProgressAreKeptAndCountAsLearned) {
@@ -554,6 +556,46 @@ TEST(HomeBadInput, CatalogueThatCannotBeReadLeavesProgressAlone) {
         EXPECT_EQ(r.h->reports().size(), 2u);
         EXPECT_TRUE(r.h->isLoaded("FrmFengmian"));
         EXPECT_EQ(fileSeen(path), before);
+    }
+}
+
+// A catalogue an interrupted update or a full disk damaged reads as no catalogue: the learner's
+// progress stays byte for byte; a sound one that lowers a count still cuts that line.
+TEST(HomeBadInput, CatalogueThatReadsAsNonsenseLeavesProgressAlone) {
+    std::string noise;
+    for (int k = 0; k < 4096; ++k) noise += static_cast<char>((k * 7919 + 13) % 256);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int errorNumber;  // 0: sound
+    };
+    const Case cases[] = {
+        {"empty", "", 62},
+        {"noise", noise, 13},
+        {"cut after its first line", "0512\r\n", 62},
+        {"counts line of zeros", "0512\r\n000000\r\n", 13},
+        {"letters where counts stand", "0512\r\n08ab\r\n", 13},
+        {"empty counts line", "0512\r\n\r\n", 13},
+        {"a sound one lowering unit 0 to 2", "0505\r\n0206030005\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HomeRun r;
+        r.writeProgress(kSeededProgress);
+        const std::string path = r.folder.ksdata() + "/288893.mxy";
+        const auto before = fileSeen(path);
+        testsupport::writeFileBytes(r.folder.dataFile("288891.mxy"), c.bytes);
+        r.run();
+        EXPECT_TRUE(r.h->isLoaded("FrmFengmian"));
+        if (c.errorNumber == 0) {
+            std::vector<std::string> want{"TT", "TTTTTT", "FTF", "", "TTTTT"};
+            for (int u = 5; u < 25; ++u) want.push_back("");
+            EXPECT_EQ(readFileBytes(path), progressFile(want));
+            EXPECT_TRUE(r.h->reports().empty());
+            continue;
+        }
+        EXPECT_EQ(fileSeen(path), before);
+        EXPECT_EQ(r.h->reportsWith("errsub=fengmaincsh&errno=" + std::to_string(c.errorNumber) + "&").size(), 1u);
     }
 }
 

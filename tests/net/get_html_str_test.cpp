@@ -2,6 +2,8 @@
 // windows that stay alive while it waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "forms/form.h"
 #include "tests/app/program_harness.h"
 
@@ -116,12 +118,17 @@ TEST_F(GetHtmlStr, RefusedInsideAReportIsNotReported) {
     const std::int64_t t0 = h.host.nowMs();
     h.p().ReportError("tag", 1, "d");
     EXPECT_LT(h.host.nowMs() - t0, 200);
-    // Not reported anywhere: back on a live server, the next report is the only request.
+    // Not reported anywhere, and the run sends no more: back on a live server, the next report
+    // is only logged, and the log holds the two reports alone.
+    h.g().RunLogPath = folder.ksdata() + "/20240102030405.txt";
     h.p().svc.reportServer = testsupport::originOf(h.server);
     h.p().ReportError("next", 2, "e");
-    auto reports = h.reports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("&errsub=next&"), std::string::npos);
+    h.p().ReportError("last", 3, "f");
+    EXPECT_TRUE(h.reports().empty());
+    const std::string log = testsupport::readFileBytes(h.g().RunLogPath);
+    EXPECT_NE(log.find("next"), std::string::npos);
+    EXPECT_NE(log.find("last"), std::string::npos);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 10) << log;
 }
 
 TEST_F(GetHtmlStr, FailureOfAnotherHandlerWhileAReportWaitsIsReported) {

@@ -59,19 +59,28 @@ TEST(SingleInstance, SecondHolderIsRefused) {
     EXPECT_EQ(inChild([&] { return code(SingleInstanceLock().acquire(path)); }), code(LockResult::Acquired));
 }
 
-TEST(SingleInstance, ALockThatCannotBeTakenIsNotHeldByAnother) {
+// A lock file that cannot be made is no other copy's; something at its name that cannot be used
+// may be.
+TEST(SingleInstance, ALockThatCannotBeMadeIsUnavailableOneThatCannotBeUsedIsUnusable) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("folder.lock"));
     writeFileBytes(dir.file("file"), "");
     ASSERT_EQ(::mkfifo(dir.file("fifo.lock").c_str(), 0600), 0);
     writeFileBytes(dir.file("target.lock"), "");
     std::filesystem::create_symlink(dir.file("target.lock"), dir.file("link.lock"));
-    for (const std::string& path : {dir.file("no/such/app.lock"), dir.file("folder.lock"), dir.file("file/app.lock"),
-                                    dir.file("fifo.lock"), dir.file("link.lock"), std::string()}) {
+    std::filesystem::create_symlink(dir.file("nowhere"), dir.file("dangling.lock"));
+    for (const std::string& path : {dir.file("no/such/app.lock"), dir.file("file/app.lock"), std::string()}) {
         SingleInstanceLock lock;
         EXPECT_EQ(lock.acquire(path), LockResult::Unavailable) << path;
         EXPECT_FALSE(lock.held()) << path;
     }
+    for (const std::string& path :
+         {dir.file("folder.lock"), dir.file("fifo.lock"), dir.file("link.lock"), dir.file("dangling.lock")}) {
+        SingleInstanceLock lock;
+        EXPECT_EQ(lock.acquire(path), LockResult::Unusable) << path;
+        EXPECT_FALSE(lock.held()) << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
     // A lock file left read-only still locks.
     writeFileBytes(dir.file("ro.lock"), "");
     ::chmod(dir.file("ro.lock").c_str(), 0444);
@@ -234,7 +243,8 @@ TEST(SingleInstance, ALockFileOthersMayReadIsFoundHeldByAnotherUser) {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
             return static_cast<int>(SingleInstanceLock().acquire(path, c.mode));
         });
-        EXPECT_EQ(theirs, static_cast<int>(c.mode == 0644u ? LockResult::HeldByAnother : LockResult::Unavailable));
+        // A file they cannot open may be a running copy's: as good as held.
+        EXPECT_EQ(theirs, static_cast<int>(c.mode == 0644u ? LockResult::HeldByAnother : LockResult::Unusable));
     }
 }
 

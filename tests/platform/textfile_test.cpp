@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "platform/legacy_text.h"
 #include "platform/vb_error.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/vb_error_of.h"
@@ -141,6 +147,131 @@ TEST_F(TextFile, OnlyARegularFileWithinItsLimitIsRead) {
     EXPECT_EQ(readLinesAtMost(huge, 1 << 20), std::nullopt);
     EXPECT_EQ(readLines(link), Lines{"a"});
     EXPECT_EQ(readLines(dir.file("small"), 3, Links::Refused), Lines{"a"});
+}
+
+// Each kind's limit holds at its bound and refuses one byte past it, or one line past its lines.
+TEST_F(TextFile, EachKindIsReadToItsLimit) {
+    struct Case {
+        const char* what;
+        std::int64_t limit;
+        std::function<void(const std::string&)> read;
+    };
+    const Case cases[] = {
+        {"a small file's lines", SmallFileMaxBytes, [](const std::string& p) { readLines(p); }},
+        {"a small file's first line", SmallFileMaxBytes, [](const std::string& p) { readFirstLine(p); }},
+        {"a small file's raw lines", SmallFileMaxBytes, [](const std::string& p) { readRawLines(p); }},
+        {"a record", RecordFileMaxBytes, [](const std::string& p) { readLines(p, RecordFileMaxBytes, Links::Refused); }},
+        {"a bank file's lines", BankFileMaxBytes, [](const std::string& p) { readLines(p, BankFileMaxBytes); }},
+        {"a bank file's raw lines", BankFileMaxBytes, [](const std::string& p) { readRawLines(p, BankFileMaxBytes); }},
+        {"a bank file's line", BankFileMaxBytes, [](const std::string& p) { readLine(p, 2, BankFileMaxBytes); }},
+        {"a steps file line by line", BankFileMaxBytes,
+         [](const std::string& p) { forEachRawLine(p, [](const std::string&) { return true; }); }},
+        {"a picture", DataFileMaxBytes, [](const std::string& p) {
+             if (!readBytes(p)) platform::raise(75);
+         }},
+    };
+    const std::string path = dir.file("f");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, "a\r\n");
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.limit));
+        EXPECT_EQ(errorOf([&] { c.read(path); }), 0);
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.limit + 1));
+        EXPECT_EQ(errorOf([&] { c.read(path); }), 75);
+    }
+    // Lines: as many as the limit allows, then one more.
+    const std::int64_t lines = RecordFileMaxBytes / LineBytes + FreeLines;
+    writeFileBytes(path, std::string(static_cast<std::size_t>(lines), '\n'));
+    EXPECT_EQ(readLines(path, RecordFileMaxBytes).size(), static_cast<std::size_t>(lines));
+    EXPECT_EQ(readRawLines(path, RecordFileMaxBytes).size(), static_cast<std::size_t>(lines));
+    writeFileBytes(path, std::string(static_cast<std::size_t>(lines + 1), '\n'));
+    EXPECT_EQ(errorOf([&] { readLines(path, RecordFileMaxBytes); }), 75);
+    EXPECT_EQ(readLinesAtMost(path, RecordFileMaxBytes), std::nullopt);
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
+bool resetPeakMemory() {
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool written = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && written;
+}
+
+// A "Vm...:" value of /proc/self/status, in kB.
+double statusKb(const std::string& key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::string(line).rfind(key, 0) == 0) kb = std::atof(line + key.size());
+    std::fclose(f);
+    return kb;
+}
+
+}  // namespace
+
+// What a reader keeps of a file at its limit stays near twice the file's size, whatever the
+// file's lines: measured in a child of its own, as the peak of its resident memory.
+TEST_F(TextFile, AFileAtItsLimitCostsAboutTwiceItsSize) {
+    if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer keeps freed memory and adds its own";
+    const std::int64_t limit = BankFileMaxBytes;
+    struct Case {
+        const char* what;
+        std::string line;  // repeated to the limit
+        double factor;     // of the file's size, besides a constant
+    };
+    const Case cases[] = {
+        {"line ends only", "\n", 2.0},
+        {"short lines", "0123456789abcd\r\n", 2.0},
+        {"lines as many as allowed", std::string(static_cast<std::size_t>(LineBytes - 2), 'x') + "\r\n", 2.5},
+        {"double-byte text", std::string(200, '\xB0') + "\r\n", 2.0},
+        // Every byte decodes to a replacement character of three bytes.
+        {"one line of no text", std::string(4096, '\x80'), 5.0},
+    };
+    const std::string path = dir.file("f");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(limit));
+        while (static_cast<std::int64_t>(bytes.size() + c.line.size()) <= limit) bytes += c.line;
+        writeFileBytes(path, bytes);
+        const auto size = static_cast<double>(bytes.size());
+        bytes = std::string();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The peak a child inherits says nothing of its own: it starts again from here.
+            if (!resetPeakMemory()) ::_exit(3);
+            const double before = statusKb("VmRSS:");
+            // Past its lines the file is refused, and what was read goes with it.
+            std::size_t n = 0;
+            try {
+                n = readLines(path, limit).size();
+            } catch (const VbError& e) {
+                if (e.number != 75) ::_exit(2);
+            }
+            const double grown = (statusKb("VmHWM:") - before) * 1024;
+            std::printf("%s: %zu lines, %.1f MB for %.1f MB\n", c.what, n, grown / 1e6, size / 1e6);
+            std::fflush(stdout);
+            ::_exit(grown <= c.factor * size + 8e6 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 TEST_F(TextFile, ReadErrors) {
