@@ -54,7 +54,7 @@ PixelRect standardButton(int i) {
 }
 PixelRect drawButton(int i) { return {7, 86 + i * (kButton + 2), kButton, kButton}; }
 PixelRect modifyButton(int i) { return {769, 86 + i * (kButton + 2), kButton, kButton}; }
-constexpr PixelRect kLayerBar{326, 45, 170, 28};  // the layer tool bar: grip, layer list, button
+constexpr PixelRect kLayerBar{326, 45, 170, 28};  // the layer tool bar: grip and layer list
 constexpr PixelRect kDrawingArea{36, 78, 728, 438};
 constexpr PixelRect kCommandLine{0, 536, 800, 44};
 constexpr const char* kMenuTitles[] = {"文件(F)", "编辑(E)", "视图(V)", "插入(I)", "格式(O)", "工具(T)",
@@ -328,8 +328,8 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, std::string_vi
     toolBarFrame(c, 0, 45, 318, 28, false);
     for (int i = 0; i < int(kStandard.size()); ++i) toolButton(c, font, kStandard[i].icon, standardButton(i));
     toolBarFrame(c, kLayerBar.x, kLayerBar.y, kLayerBar.w, kLayerBar.h, false);
-    comboBox(c, font, kLayerBar.x + 12, 49, 126, "0", Rgba::hex(0xffffff));
-    toolButton(c, font, Layers, {kLayerBar.x + 142, 47, kButton, kButton});
+    // The layer list only: the layer dialog's one button is the standard tool bar's.
+    comboBox(c, font, kLayerBar.x + 12, 49, kLayerBar.w - 18, "0", Rgba::hex(0xffffff));
     toolBarFrame(c, 504, 45, 290, 28, false);
     comboBox(c, font, 516, 49, 130, "ByLayer", Rgba::hex(0xffffff));
     comboBox(c, font, 652, 49, 136, "Continuous", Rgba::hex(0x1f252d));
