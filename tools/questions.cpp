@@ -7,6 +7,7 @@
 
 #include "platform/legacy_text.h"
 #include "simwindow/step_record.h"
+#include "tools/app_effects.h"
 #include "tools/app_screens.h"
 #include "tools/menus.h"
 #include "tools/steps.h"
@@ -95,7 +96,24 @@ struct Parsed {
     const Spot* area = nullptr;  // where a work-area click or drag starts
     std::string answer;          // typed in the command box or the rename box
     std::string prefill;         // what the box holds when the step starts
+    bool menuTitles = true;      // the background writes the menu bar's titles
 };
+
+// The steps' backgrounds: each shows the window as the actions before it left it. What the
+// action before a wait does appears when the wait is over.
+void showEffects(std::vector<Parsed>& steps, Parsed& end, const std::vector<std::string>& menuLines) {
+    Look shown = startLook(), after = shown;
+    for (Parsed& p : steps) {
+        const bool wait = p.step.code == "8888";
+        if (!wait) shown = after;
+        p.step.background = lookPicture(shown, p.menuTitles);
+        if (wait) continue;
+        const bool menuCode = std::string("ABC34").find(p.step.code[0]) != std::string::npos;
+        after = afterAction(shown, {p.step.code, p.spot ? p.spot->name : "", p.area ? p.area->name : "", p.answer,
+                                    menuCode ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
+    }
+    end.step.background = lookPicture(after, true);
+}
 
 // The hint of the steps the place alone does not tell.
 std::string hintFor(const Parsed& p, const std::vector<std::string>& menuLines) {
@@ -246,14 +264,12 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
                     sceneId = SceneId::Dialog;
                 } else if (word == "+menubar") {
                     sceneId = SceneId::Bar;
-                } else if (word == "+prompt") {
-                    sceneId = SceneId::Prompt;
                 } else {
                     src.fail(e, "\"" + word + "\" is no place of the screenshots nor a step option");
                 }
             }
             const Scene& sc = scene(sceneId);
-            p.step.background = sc.background;
+            p.menuTitles = !sc.menuBar;
             if (sc.piece) p.step.image1 = ImageSlot{sc.pieceX * kTwipsPerPixel, sc.pieceY * kTwipsPerPixel, sc.piece};
             if (sc.menuBar) {
                 p.step.menuBar = Rect{kMenuBarOrigin.x * kTwipsPerPixel, kMenuBarOrigin.y * kTwipsPerPixel, 0, 0};
@@ -286,10 +302,10 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
             p.step.hintAt = hintPlace(p, hint);
             steps.push_back(std::move(p));
         }
-        // The last record shows the window at rest: the task done, nothing left open.
+        // The last record shows the window as the task leaves it.
         Parsed end;
         end.step.code = "9999";
-        end.step.background = scene(SceneId::Main).background;
+        showEffects(steps, end, menuLines);
         steps.push_back(std::move(end));
 
         const int question = static_cast<int>(unit.questions.size()) + 1;
