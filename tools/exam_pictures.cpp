@@ -190,7 +190,7 @@ void drawRandomPaperTab(Canvas& c, const Skin& s) {
 
     // The button's corners are painted in the panel's colour, so the line it stands on is too.
     const int foot = static_cast<int>(top + height) + 4;
-    c.fillRect(0, foot, c.width(), c.height() - foot, kPanel);
+    c.fillRect(static_cast<int>(left), foot, static_cast<int>(width), c.height() - foot, kPanel);
     const double mid = y(button) + h(button) / 2;
     c.textInBox(s.font, inner, mid - 12, x(button) - inner - 30, 24, s.texts["draw.start"], 14, kMuted, Align::Left);
     c.polyline({{x(button) - 20, mid - 5}, {x(button) - 14, mid}, {x(button) - 20, mid + 5}}, kAccent, 1.8);
