@@ -10,11 +10,11 @@
 namespace qz::tools {
 
 struct Action {
-    std::string code;      // the step code
-    std::string place;     // the spot it is done on, as the question source names it; "" for none
-    std::string from;      // where a drag starts: the work area's spot
-    std::string answer;    // what is typed; alternatives after "|"
-    std::string menuItem;  // the item a menu code names, "" for none
+    std::string code = {};      // the step code
+    std::string place = {};     // the spot it is done on, as the question source names it; "" for none
+    std::string from = {};      // where a drag starts: the work area's spot
+    std::string answer = {};    // what is typed; alternatives after "|"
+    std::string menuItem = {};  // the item a menu code names, "" for none
 };
 
 // The window after the action, from the window before it.
