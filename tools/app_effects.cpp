@@ -166,6 +166,13 @@ void typeText(Look& l, const std::string& text) {
     line += line.ends_with(":") ? " " + text : text;
 }
 
+// What a switch reports: after the prompt it interrupts, or on "命令:" as a line of its own.
+void report(Look& l, const std::string& said) {
+    const bool wasIdle = idle(l);
+    current(l) += " " + said;
+    if (wasIdle) endLine(l);
+}
+
 // A drafting aid switched by its status-bar button or its key: the command line says which way.
 void toggle(Look& l, const std::string& name) {
     const std::vector<std::string> names = statusButtonNames();
@@ -179,13 +186,7 @@ void toggle(Look& l, const std::string& name) {
         const auto other = std::find(names.begin(), names.end(), name == "正交" ? "极轴" : name == "极轴" ? "正交" : "");
         if (on && other != names.end()) l.statusOn &= ~(1u << (other - names.begin()));
     }
-    const std::string said = "<" + name + (on ? " 开>" : " 关>");
-    if (idle(l)) {
-        current(l) += " " + said;
-        endLine(l);
-    } else {
-        current(l) += " " + said;
-    }
+    report(l, "<" + name + (on ? " 开>" : " 关>"));
 }
 
 void erase(Look& l) {
@@ -245,15 +246,7 @@ void key(Look& l, int shift, int kk) {
     case 32: return enter(l);
     case 27: return escape(l);
     case 3: l.textWindow = !l.textWindow; return;
-    case 15: {
-        const std::string said = "<三维对象捕捉 开>";
-        if (idle(l)) {
-            current(l) += " " + said;
-            return endLine(l);
-        }
-        current(l) += " " + said;
-        return;
-    }
+    case 15: return report(l, "<三维对象捕捉 开>");
     case 20: return toggle(l, "捕捉");
     case 46: return erase(l);
     case 91: return typeText(l, "/");
