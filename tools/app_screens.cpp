@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -350,8 +352,9 @@ void drawDrawing(Canvas& c, const Font& font, const Look& look) {
     c.strokeRoundRect(p.x - 4, p.y - 4, 8, 8, 0, white, 1);
 }
 
-// The window with its command line, drawing, tabs and status bar as the look has them.
-void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, const Look& look) {
+// The window's frame, bars and drawing with its tabs as the look has them: all but the command
+// line and the status bar.
+void drawWindowBody(Canvas& c, const Font& font, bool menuTitles, const Look& look) {
     c.fillRect(0, 0, kW, kH, kChrome);
     // Title bar.
     c.verticalGradient(0, 0, kW, 24, kTitleTop, kTitleBottom);
@@ -399,6 +402,24 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, const Look& lo
         c.strokeRoundRect(tx + 0.5, 515.5, 53, 18, 0, kChromeEdge, 1);
         c.text(font, tx + 27, 530, tabs[i], 12, kMenuText, Align::Center);
     }
+}
+
+// Window bodies already drawn, by drawing state: many looks differ only in their command line.
+using Bodies = std::map<std::string, Canvas>;
+
+// The window with its command line, drawing, tabs and status bar as the look has them.
+void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
+    std::string key = menuTitles ? "T" : "N";
+    for (const bool b : {look.circleSelected, look.lineSelected, look.lineErased, look.circleErased, look.lineMoved,
+                         look.layout})
+        key += b ? '1' : '0';
+    auto body = bodies.find(key);
+    if (body == bodies.end()) {
+        Canvas drawn(kW, kH);
+        drawWindowBody(drawn, font, menuTitles, look);
+        body = bodies.emplace(key, std::move(drawn)).first;
+    }
+    c = body->second;
     // Command line: two lines of history and the line being written, with its caret.
     const auto [lx, ly, lw, lh] = kCommandLine;
     c.fillRect(lx, ly, lw, lh, Rgba::hex(0xffffff));
@@ -652,8 +673,8 @@ void drawTooltip(Canvas& c, const Font& font, const std::string& spot) {
 }
 
 // The main window as the look leaves it, and what is open over it.
-void drawLook(Canvas& c, const Font& font, bool menuTitles, const Look& look) {
-    drawMainWindow(c, font, menuTitles, look);
+void drawLook(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
+    drawMainWindow(c, font, menuTitles, look, bodies);
     if (look.window == "图层特性管理器") overlay(c, font, kDialogX, kDialogY, 320, 200, drawLayerDialog);
     else if (!look.window.empty()) drawWindow(c, font, look.window);
     if (look.popup == "drawing")
@@ -778,9 +799,11 @@ std::string lookPicture(const Look& look, bool menuTitles) {
 
 std::vector<BankPicture> bankPictures() {
     std::vector<BankPicture> out = fixedPictures();
+    // Shared by this list's pictures alone, drawn with the one font they are given.
+    auto bodies = std::make_shared<std::map<const Font*, Bodies>>();
     for (const LookPicture& p : lookPictures()) {
-        out.push_back({p.id, kW, kH, [look = p.look, titles = p.menuTitles](Canvas& c, const Font& font) {
-                           drawLook(c, font, titles, look);
+        out.push_back({p.id, kW, kH, [look = p.look, titles = p.menuTitles, bodies](Canvas& c, const Font& font) {
+                           drawLook(c, font, titles, look, (*bodies)[&font]);
                        }});
     }
     return out;
