@@ -510,7 +510,8 @@ void dialogButton(Canvas& c, const Font& font, int x, int y, int w, int h, std::
     c.textInBox(font, x, y, w, h, text, 12, kMenuText);
 }
 
-void drawLayerDialog(Canvas& c, const Font& font) {
+// With the back button that a step of the layer dialog offers, or as a command opens it.
+void drawLayerDialogFace(Canvas& c, const Font& font, bool back) {
     const int w = c.width(), h = c.height();
     c.fillRect(0, 0, w, h, kChrome);
     c.verticalGradient(0, 0, w, 22, kTitleTop, kTitleBottom);
@@ -549,11 +550,14 @@ void drawLayerDialog(Canvas& c, const Font& font) {
         c.text(font, cols[5] + 12, y + 15, layers[i].colourName, 11, kMenuText);
         c.text(font, cols[6], y + 15, layers[i].type, 11, kMenuText);
     }
-    dialogButton(c, font, kDialogBack.x - kDialogX, kDialogBack.y - kDialogY, kDialogBack.w, kDialogBack.h, "< 上一步",
-                 false);
+    if (back)
+        dialogButton(c, font, kDialogBack.x - kDialogX, kDialogBack.y - kDialogY, kDialogBack.w, kDialogBack.h,
+                     "< 上一步", false);
     dialogButton(c, font, kDialogOk.x - kDialogX, kDialogOk.y - kDialogY, kDialogOk.w, kDialogOk.h, "确定", true);
     dialogButton(c, font, 244, 172, 64, 19, "取消", false);
 }
+void drawLayerDialog(Canvas& c, const Font& font) { drawLayerDialogFace(c, font, true); }
+void drawOpenedLayerDialog(Canvas& c, const Font& font) { drawLayerDialogFace(c, font, false); }
 
 // A task picture: the drawing tool-bar's circle button, enlarged and ringed, beside what it draws.
 void drawCircleTask(Canvas& c, const Font& font) {
@@ -675,7 +679,7 @@ void drawTooltip(Canvas& c, const Font& font, const std::string& spot) {
 // The main window as the look leaves it, and what is open over it.
 void drawLook(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
     drawMainWindow(c, font, menuTitles, look, bodies);
-    if (look.window == "图层特性管理器") overlay(c, font, kDialogX, kDialogY, 320, 200, drawLayerDialog);
+    if (look.window == "图层特性管理器") overlay(c, font, kDialogX, kDialogY, 320, 200, drawOpenedLayerDialog);
     else if (!look.window.empty()) drawWindow(c, font, look.window);
     if (look.popup == "drawing")
         overlay(c, font, kShortcutX, kShortcutY, 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3,
