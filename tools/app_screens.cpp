@@ -2,7 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +59,7 @@ PixelRect standardButton(int i) {
 }
 PixelRect drawButton(int i) { return {7, 86 + i * (kButton + 2), kButton, kButton}; }
 PixelRect modifyButton(int i) { return {769, 86 + i * (kButton + 2), kButton, kButton}; }
-constexpr PixelRect kLayerBar{326, 45, 170, 28};  // the layer tool bar: grip, layer list, button
+constexpr PixelRect kLayerBar{326, 45, 170, 28};  // the layer tool bar: grip and layer list
 constexpr PixelRect kDrawingArea{36, 78, 728, 438};
 constexpr PixelRect kCommandLine{0, 536, 800, 44};
 constexpr const char* kMenuTitles[] = {"文件(F)", "编辑(E)", "视图(V)", "插入(I)", "格式(O)", "工具(T)",
@@ -255,16 +260,55 @@ void comboBox(Canvas& c, const Font& font, int x, int y, int w, std::string_view
     c.fillConvex({{x + w - 12.0, y + 8.0}, {x + w - 4.0, y + 8.0}, {x + w - 8.0, y + 13.0}}, kIconInk);
 }
 
-void drawDrawing(Canvas& c, const Font& font) {
+// Grips of a selected object: the small filled squares a drafting program puts on it.
+void grip(Canvas& c, Point at) {
+    c.fillRect(int(at.x) - 3, int(at.y) - 3, 7, 7, Rgba::hex(0x3d7bff));
+    c.strokeRoundRect(at.x - 3.5, at.y - 3.5, 7, 7, 0, Rgba::hex(0xdce8ff), 1);
+}
+
+// The first layout: the sheet of paper with a viewport onto the plate, drawn smaller.
+void drawLayoutSheet(Canvas& c, const Font& font) {
+    const auto [ax, ay, aw, ah] = kDrawingArea;
+    c.fillRect(ax, ay, aw, ah, Rgba::hex(0x8c939c));
+    const int sx = ax + 70, sy = ay + 30, sw = aw - 140, sh = ah - 60;
+    c.fillRect(sx + 5, sy + 5, sw, sh, Rgba::hex(0x5c636b));
+    c.fillRect(sx, sy, sw, sh, Rgba::hex(0xffffff));
+    c.strokeRoundRect(sx + 14.5, sy + 14.5, sw - 29, sh - 29, 0, Rgba::hex(0x9aa3ad), 1);
+    c.strokeRoundRect(sx + 40.5, sy + 40.5, sw - 81, sh - 81, 0, Rgba::hex(0x2c3e57), 1.2);
+    const Rgba ink = Rgba::hex(0x1a1a1a);
+    const auto at = [&](double x, double y) { return Point{sx + 60 + (x - 90) * 0.8, sy + 60 + (y - 140) * 0.8}; };
+    c.polyline({at(120, 150), at(392, 150), at(412, 170), at(412, 314), at(392, 334), at(120, 334), at(100, 314),
+                at(100, 170)},
+               ink, 1.2, true);
+    c.circle(at(kHoleCentre.x, kHoleCentre.y), kHoleRadius * 0.8, ink, 1.2);
+    c.text(font, sx + sw - 50.0, sy + sh - 52.0, "布局1", 12, ink, Align::Right);
+}
+
+void drawDrawing(Canvas& c, const Font& font, const Look& look) {
+    if (look.layout) {
+        drawLayoutSheet(c, font);
+        return;
+    }
     const auto [ax, ay, aw, ah] = kDrawingArea;
     c.fillRect(ax, ay, aw, ah, kPaper);
     drawGrid(c, ax, ay, aw, ah, 20, 5, Rgba::hex(0x2a323c), Rgba::hex(0x323c48));
     const Rgba white = Rgba::hex(0xe8ecf0), yellow = Rgba::hex(0xf2d25c), red = Rgba::hex(0xf06a5a),
-               cyan = Rgba::hex(0x5fd4e8), green = Rgba::hex(0x7fd07a);
+               cyan = Rgba::hex(0x5fd4e8), green = Rgba::hex(0x7fd07a), chosen = Rgba::hex(0x8fb8ff);
     // A base plate with a bore, two fixing holes and chamfered corners.
     c.polyline({{120, 150}, {392, 150}, {412, 170}, {412, 314}, {392, 334}, {120, 334}, {100, 314}, {100, 170}}, white,
                1.4, true);
-    drawCentredCircle(c, kHoleCentre, kHoleRadius, white, 1.4);
+    if (!look.circleErased) {
+        if (look.circleSelected) {
+            // Selected: drawn dashed, with a grip at the centre and at each quadrant.
+            for (int i = 0; i < 36; i += 2)
+                c.arc(kHoleCentre, kHoleRadius, i * 10.0, i * 10.0 + 10, chosen, 1.6);
+            grip(c, kHoleCentre);
+            for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+                grip(c, {kHoleCentre.x + dx * kHoleRadius, kHoleCentre.y + dy * kHoleRadius});
+        } else {
+            drawCentredCircle(c, kHoleCentre, kHoleRadius, white, 1.4);
+        }
+    }
     c.circle(kHoleCentre, kHoleRadius * 0.55, white, 1.2);
     for (const double hx : {140.0, 372.0}) drawCentredCircle(c, {hx, 190}, 9, white, 1.2);
     // Dimensions in green.
@@ -274,10 +318,18 @@ void drawDrawing(Canvas& c, const Font& font) {
     c.line({100, 338}, {100, 358}, green, 1);
     c.line({412, 338}, {412, 358}, green, 1);
     c.text(font, 256, 348, "156", 12, green, Align::Center);
-    // A guide line, drawn in the red layer.
-    c.line({90, kLineY}, {430, kLineY}, red, 1.6);
-    c.fillRect(88, int(kLineY) - 2, 5, 5, red);
-    c.fillRect(428, int(kLineY) - 2, 5, 5, red);
+    // A guide line, drawn in the red layer; dragged onto the bore it runs through its centre.
+    if (!look.lineErased) {
+        const double ly = look.lineMoved ? kHoleCentre.y : kLineY, lx = look.lineMoved ? kHoleCentre.x - 170 : 90;
+        if (look.lineSelected) {
+            c.dashedLine({lx, ly}, {lx + 340, ly}, chosen, 8, 4, 1.6);
+            for (const double gx : {lx, lx + 170, lx + 340}) grip(c, {gx, ly});
+        } else {
+            c.line({lx, ly}, {lx + 340, ly}, red, 1.6);
+            c.fillRect(int(lx) - 2, int(ly) - 2, 5, 5, red);
+            c.fillRect(int(lx) + 338, int(ly) - 2, 5, 5, red);
+        }
+    }
     // A hexagon nut seen from above and a note.
     std::vector<Point> hex;
     for (int i = 0; i < 6; ++i)
@@ -300,8 +352,9 @@ void drawDrawing(Canvas& c, const Font& font) {
     c.strokeRoundRect(p.x - 4, p.y - 4, 8, 8, 0, white, 1);
 }
 
-// The command line's last line: "命令:" waiting for a command, or the prompt of one just started.
-void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, std::string_view prompt = {}) {
+// The window's frame, bars and drawing with its tabs as the look has them: all but the command
+// line and the status bar.
+void drawWindowBody(Canvas& c, const Font& font, bool menuTitles, const Look& look) {
     c.fillRect(0, 0, kW, kH, kChrome);
     // Title bar.
     c.verticalGradient(0, 0, kW, 24, kTitleTop, kTitleBottom);
@@ -328,8 +381,8 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, std::string_vi
     toolBarFrame(c, 0, 45, 318, 28, false);
     for (int i = 0; i < int(kStandard.size()); ++i) toolButton(c, font, kStandard[i].icon, standardButton(i));
     toolBarFrame(c, kLayerBar.x, kLayerBar.y, kLayerBar.w, kLayerBar.h, false);
-    comboBox(c, font, kLayerBar.x + 12, 49, 126, "0", Rgba::hex(0xffffff));
-    toolButton(c, font, Layers, {kLayerBar.x + 142, 47, kButton, kButton});
+    // The layer list only: the layer dialog's one button is the standard tool bar's.
+    comboBox(c, font, kLayerBar.x + 12, 49, kLayerBar.w - 18, "0", Rgba::hex(0xffffff));
     toolBarFrame(c, 504, 45, 290, 28, false);
     comboBox(c, font, 516, 49, 130, "ByLayer", Rgba::hex(0xffffff));
     comboBox(c, font, 652, 49, 136, "Continuous", Rgba::hex(0x1f252d));
@@ -338,48 +391,57 @@ void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, std::string_vi
     for (int i = 0; i < int(kDraw.size()); ++i) toolButton(c, font, kDraw[i].icon, drawButton(i));
     toolBarFrame(c, 765, 76, 32, 12 + int(kModify.size()) * (kButton + 2), true);
     for (int i = 0; i < int(kModify.size()); ++i) toolButton(c, font, kModify[i].icon, modifyButton(i));
-    drawDrawing(c, font);
+    drawDrawing(c, font, look);
     // Model and layout tabs.
     c.fillRect(kTabStrip.x, kTabStrip.y, kTabStrip.w, kTabStrip.h, kChrome);
     const char* tabs[] = {"模型", "布局1", "布局2"};
     for (int i = 0; i < 3; ++i) {
         const double tx = 40 + i * 56.0;
-        c.fillRect(int(tx), 516, 54, 18, i == 0 ? Rgba::hex(0xffffff) : Rgba::hex(0xe3e6ea));
+        const bool front = look.layout ? i == 1 : i == 0;
+        c.fillRect(int(tx), 516, 54, 18, front ? Rgba::hex(0xffffff) : Rgba::hex(0xe3e6ea));
         c.strokeRoundRect(tx + 0.5, 515.5, 53, 18, 0, kChromeEdge, 1);
         c.text(font, tx + 27, 530, tabs[i], 12, kMenuText, Align::Center);
     }
-    // Command line: two lines of history and the prompt.
+}
+
+// Window bodies already drawn, by drawing state: many looks differ only in their command line.
+using Bodies = std::map<std::string, Canvas>;
+
+// The window with its command line, drawing, tabs and status bar as the look has them.
+void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
+    std::string key = menuTitles ? "T" : "N";
+    for (const bool b : {look.circleSelected, look.lineSelected, look.lineErased, look.circleErased, look.lineMoved,
+                         look.layout})
+        key += b ? '1' : '0';
+    auto body = bodies.find(key);
+    if (body == bodies.end()) {
+        Canvas drawn(kW, kH);
+        drawWindowBody(drawn, font, menuTitles, look);
+        body = bodies.emplace(key, std::move(drawn)).first;
+    }
+    c = body->second;
+    // Command line: two lines of history and the line being written, with its caret.
     const auto [lx, ly, lw, lh] = kCommandLine;
     c.fillRect(lx, ly, lw, lh, Rgba::hex(0xffffff));
-    c.strokeRoundRect(lx + 0.5, ly + 0.5, lw - 1, lh - 1, 0, kChromeEdge, 1);
-    c.text(font, 6, ly + 13, "命令: _circle 指定圆的圆心或 [三点(3P)/两点(2P)/切点、切点、半径(T)]:", 12,
-           Rgba::hex(0x505050));
-    c.text(font, 6, ly + 27, "指定圆的半径或 [直径(D)]: 23", 12, Rgba::hex(0x505050));
-    if (prompt.empty()) {
-        c.text(font, 6, ly + 41, "命令:", 12, kBlack);
-        c.line({42, ly + 31.0}, {42, ly + 42.0}, kBlack, 1);
-    } else {
-        const double end = 6 + c.text(font, 6, ly + 41, prompt, 12, kBlack);
-        c.line({end + 3, ly + 31.0}, {end + 3, ly + 42.0}, kBlack, 1);
+    c.strokeRoundRect(lx + 0.5, ly + 0.5, lw - 1, lh - 1, 0, look.commandFocus ? kIconBlue : kChromeEdge,
+                      look.commandFocus ? 2 : 1);
+    const std::size_t n = look.lines.size();
+    for (std::size_t i = n > 3 ? n - 3 : 0, row = 3 - std::min<std::size_t>(n, 3); i < n; ++i, ++row) {
+        const bool current = i + 1 == n;
+        const double end = 6 + c.text(font, 6, ly + 13 + 14 * double(row), look.lines[i], 12,
+                                      current ? kBlack : Rgba::hex(0x505050));
+        if (current) c.line({end + 3, ly + 31.0}, {end + 3, ly + 42.0}, kBlack, 1);
     }
     // Status bar: the pointer's coordinates and the drafting aids.
     c.fillRect(0, 580, kW, 20, kChrome);
     c.line({0, 580.5}, {double(kW), 580.5}, kChromeEdge, 1);
     c.text(font, 8, 595, "1215.4021, 867.2093, 0.0000", 12, kMenuText);
     for (const StatusButton& b : kStatus) {
-        const bool on = b.name == std::string_view("对象捕捉") || b.name == std::string_view("极轴");
+        const bool on = look.statusOn >> (&b - kStatus.data()) & 1;
         c.fillRect(b.x, kStatusTop, b.w, 16, on ? Rgba::hex(0xdbe8f6) : Rgba::hex(0xf4f4f4));
         c.strokeRoundRect(b.x + 0.5, kStatusTop + 0.5, b.w - 1, 15, 0, on ? kSelectEdge : kChromeEdge, 1);
         c.text(font, b.x + b.w / 2.0, kStatusTop + 13, b.name, 11, kMenuText, Align::Center);
     }
-}
-
-void drawMain(Canvas& c, const Font& font) { drawMainWindow(c, font, true); }
-// The same window while the simulated menu bar writes the titles and one menu is open.
-void drawMainForMenu(Canvas& c, const Font& font) { drawMainWindow(c, font, false); }
-// The window just after the line tool was started: the command line asks for the first point.
-void drawMainLinePrompt(Canvas& c, const Font& font) {
-    drawMainWindow(c, font, true, "命令: _line 指定第一点或 [放弃(U)] <回车退出>:");
 }
 
 void menuFrame(Canvas& c) {
@@ -448,7 +510,8 @@ void dialogButton(Canvas& c, const Font& font, int x, int y, int w, int h, std::
     c.textInBox(font, x, y, w, h, text, 12, kMenuText);
 }
 
-void drawLayerDialog(Canvas& c, const Font& font) {
+// With the back button that a step of the layer dialog offers, or as a command opens it.
+void drawLayerDialogFace(Canvas& c, const Font& font, bool back) {
     const int w = c.width(), h = c.height();
     c.fillRect(0, 0, w, h, kChrome);
     c.verticalGradient(0, 0, w, 22, kTitleTop, kTitleBottom);
@@ -487,11 +550,14 @@ void drawLayerDialog(Canvas& c, const Font& font) {
         c.text(font, cols[5] + 12, y + 15, layers[i].colourName, 11, kMenuText);
         c.text(font, cols[6], y + 15, layers[i].type, 11, kMenuText);
     }
-    dialogButton(c, font, kDialogBack.x - kDialogX, kDialogBack.y - kDialogY, kDialogBack.w, kDialogBack.h, "< 上一步",
-                 false);
+    if (back)
+        dialogButton(c, font, kDialogBack.x - kDialogX, kDialogBack.y - kDialogY, kDialogBack.w, kDialogBack.h,
+                     "< 上一步", false);
     dialogButton(c, font, kDialogOk.x - kDialogX, kDialogOk.y - kDialogY, kDialogOk.w, kDialogOk.h, "确定", true);
     dialogButton(c, font, 244, 172, 64, 19, "取消", false);
 }
+void drawLayerDialog(Canvas& c, const Font& font) { drawLayerDialogFace(c, font, true); }
+void drawOpenedLayerDialog(Canvas& c, const Font& font) { drawLayerDialogFace(c, font, false); }
 
 // A task picture: the drawing tool-bar's circle button, enlarged and ringed, beside what it draws.
 void drawCircleTask(Canvas& c, const Font& font) {
@@ -510,23 +576,151 @@ constexpr int kMenuX = kMenuBarOrigin.x + 6 * 54, kMenuY = 44;
 constexpr int kShortcutX = 300, kShortcutY = 250;
 
 constexpr std::array kScenes{
-    Scene{"cadw01", nullptr, 0, 0, false},
-    Scene{"cadw02", "cadp01", kMenuX, kMenuY, true},
-    Scene{"cadw01", "cadp02", kDialogX, kDialogY, false},
-    Scene{"cadw01", "cadp03", kShortcutX, kShortcutY, false},
-    Scene{"cadw02", nullptr, 0, 0, true},
-    Scene{"cadw03", nullptr, 0, 0, false},
+    Scene{nullptr, 0, 0, false},
+    Scene{"cadp01", kMenuX, kMenuY, true},
+    Scene{"cadp02", kDialogX, kDialogY, false},
+    Scene{"cadp03", kShortcutX, kShortcutY, false},
+    Scene{nullptr, 0, 0, true},
 };
 
-constexpr std::array kBankPictures{
-    BankPicture{"cadw01", kW, kH, drawMain},
-    BankPicture{"cadw02", kW, kH, drawMainForMenu},
-    BankPicture{"cadw03", kW, kH, drawMainLinePrompt},
-    BankPicture{"cadp01", 150, menuItemTop(kDrawMenu, int(std::size(kDrawMenu))) + 3, drawDrawMenu},
-    BankPicture{"cadp02", 320, 200, drawLayerDialog},
-    BankPicture{"cadt01", 220, 120, drawCircleTask},
-    BankPicture{"cadp03", 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3, drawShortcutMenu},
+// A piece drawn on a canvas of its own, then laid over the window.
+void overlay(Canvas& c, const Font& font, int x, int y, int w, int h, void (*draw)(Canvas&, const Font&)) {
+    Canvas piece(w, h);
+    draw(piece, font);
+    c.draw(piece, x, y);
+}
+
+// The layer tool bar's shortcut menu, as the menu file has it.
+constexpr const char* kLayerBarMenu[] = {"图层特性管理器(L)...", "-", "锁定图层(K)", "解锁图层(U)", "冻结图层(F)",
+                                         "解冻图层(T)"};
+void drawLayerBarMenu(Canvas& c, const Font& font) {
+    drawMenuPiece(c, kLayerBarMenu, int(std::size(kLayerBarMenu)), -1, font);
+}
+
+// What a window opened by a command holds, in a few rows, and its buttons.
+struct WindowFace {
+    const char* title;
+    std::vector<const char*> rows;
+    const char* ok;
 };
+const std::vector<WindowFace>& windowFaces() {
+    static const std::vector<WindowFace> faces{
+        {"选择样板", {"查找范围:  Template", "acadiso.dwt", "底板样板.dwt", "GB_A3.dwt"}, "打开"},
+        {"选择文件", {"查找范围:  图纸", "底板.pdw", "支架.pdw", "轴套.pdw"}, "打开"},
+        {"打印 - 模型", {"打印机/绘图仪:  无", "图纸尺寸:  A4 (297 x 210 毫米)", "打印范围:  显示", "打印比例:  布满图纸"}, "确定"},
+        {"图案填充和渐变色", {"类型:  预定义", "图案:  ANSI31", "角度:  0", "比例:  1"}, "确定"},
+        {"阵列", {"矩形阵列", "行数:  4      列数:  4", "行偏移:  1", "列偏移:  1"}, "确定"},
+        {"关于 Planar Draft 2026", {"Planar Draft 2026", "版本 1.0", "教学用模拟界面"}, "确定"},
+        {"选项", {"文件  显示  打开和保存  打印和发布", "系统  用户系统配置  绘图  选择集", "十字光标大小:  5",
+                  "自动保存间隔:  10 分钟"}, "确定"},
+        {"块定义", {"名称:", "基点:  拾取点", "对象:  选择对象", "块单位:  毫米"}, "确定"},
+        {"插入", {"名称:", "插入点:  在屏幕上指定", "比例:  统一比例 1", "旋转角度:  0"}, "确定"},
+        {"写块", {"源:  整个图形", "目标:  新块.pdw", "插入单位:  毫米"}, "确定"},
+        {"标注样式管理器", {"当前标注样式:  ISO-25", "样式:  ISO-25", "预览:  ISO-25"}, "关闭"},
+    };
+    return faces;
+}
+
+// A window opened by a command, in the middle of the drawing: title bar, its rows, two buttons.
+void drawWindow(Canvas& c, const Font& font, const std::string& title) {
+    const WindowFace* face = nullptr;
+    for (const WindowFace& f : windowFaces())
+        if (title == f.title) face = &f;
+    if (!face) throw std::logic_error("no window \"" + title + "\" to draw");
+    const int x = 200, y = 130, w = 400, h = 230;
+    c.fillRect(x + 4, y + 4, w, h, Rgba::hex(0x000000, 60));
+    c.fillRect(x, y, w, h, kChrome);
+    c.verticalGradient(x, y, w, 22, kTitleTop, kTitleBottom);
+    c.text(font, x + 8, y + 16, face->title, 13, Rgba::hex(0xffffff));
+    c.line({x + w - 16.0, y + 7.0}, {x + w - 8.0, y + 15.0}, Rgba::hex(0xffffff), 1.3);
+    c.line({x + w - 8.0, y + 7.0}, {x + w - 16.0, y + 15.0}, Rgba::hex(0xffffff), 1.3);
+    c.strokeRoundRect(x + 0.5, y + 0.5, w - 1, h - 1, 0, Rgba::hex(0x56657a), 1);
+    c.fillRect(x + 12, y + 34, w - 24, 148, Rgba::hex(0xffffff));
+    c.strokeRoundRect(x + 12.5, y + 34.5, w - 25, 147, 0, Rgba::hex(0xa7b0bb), 1);
+    for (std::size_t i = 0; i < face->rows.size(); ++i)
+        c.text(font, x + 24, y + 56 + 28 * double(i), face->rows[i], 12, kMenuText);
+    dialogButton(c, font, x + w - 160, y + h - 34, 68, 22, face->ok, true);
+    dialogButton(c, font, x + w - 84, y + h - 34, 68, 22, "取消", false);
+}
+
+// The text window: the command history, larger, over everything.
+void drawTextWindow(Canvas& c, const Font& font, const Look& look) {
+    const int x = 140, y = 150, w = 520, h = 250;
+    c.fillRect(x + 4, y + 4, w, h, Rgba::hex(0x000000, 60));
+    c.fillRect(x, y, w, h, kChrome);
+    c.verticalGradient(x, y, w, 22, kTitleTop, kTitleBottom);
+    c.text(font, x + 8, y + 16, "Planar Draft 文本窗口 - 底板.pdw", 13, Rgba::hex(0xffffff));
+    c.strokeRoundRect(x + 0.5, y + 0.5, w - 1, h - 1, 0, Rgba::hex(0x56657a), 1);
+    c.text(font, x + 8, y + 38, "编辑(E)", 12, kMenuText);
+    c.fillRect(x + 6, y + 46, w - 12, h - 52, Rgba::hex(0xffffff));
+    c.strokeRoundRect(x + 6.5, y + 46.5, w - 13, h - 53, 0, kChromeEdge, 1);
+    const std::size_t n = look.lines.size(), shown = std::min<std::size_t>(n, 12);
+    for (std::size_t i = 0; i < shown; ++i)
+        c.text(font, x + 12, y + 62 + 15 * double(i), look.lines[n - shown + i], 12, kBlack);
+}
+
+// The tip a tool button shows while the pointer rests on it: the button's name.
+void drawTooltip(Canvas& c, const Font& font, const std::string& spot) {
+    const Spot* s = findSpot(spot);
+    if (!s) return;
+    const std::string name = spot.substr(spot.find('.') + 1);
+    const double w = font.advance(name, 12) + 12;
+    // Beside a button of the side tool bars, under one of the top ones.
+    double x = s->at.x + s->at.w / 2.0, y = s->at.y + s->at.h + 6.0;
+    if (s->at.x < kDrawingArea.x) x = s->at.x + s->at.w + 6.0, y = s->at.y + 2.0;
+    else if (s->at.x >= kDrawingArea.x + kDrawingArea.w) x = s->at.x - w - 6.0, y = s->at.y + 2.0;
+    x = std::min<double>(x, kW - w - 4);
+    c.fillRect(int(x) + 2, int(y) + 2, int(w), 20, Rgba::hex(0x000000, 50));
+    c.fillRect(int(x), int(y), int(w), 20, Rgba::hex(0xffffe1));
+    c.strokeRoundRect(int(x) + 0.5, int(y) + 0.5, int(w) - 1, 19, 0, Rgba::hex(0x767676), 1);
+    c.text(font, int(x) + 6, y + 15, name, 12, kMenuText);
+}
+
+// The main window as the look leaves it, and what is open over it.
+void drawLook(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
+    drawMainWindow(c, font, menuTitles, look, bodies);
+    if (look.window == "图层特性管理器") overlay(c, font, kDialogX, kDialogY, 320, 200, drawOpenedLayerDialog);
+    else if (!look.window.empty()) drawWindow(c, font, look.window);
+    if (look.popup == "drawing")
+        overlay(c, font, kShortcutX, kShortcutY, 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3,
+                drawShortcutMenu);
+    else if (look.popup == "layerbar")
+        overlay(c, font, kLayerBar.x + 40, kLayerBar.y + kLayerBar.h - 4, 150,
+                menuItemTop(kLayerBarMenu, int(std::size(kLayerBarMenu))) + 3, drawLayerBarMenu);
+    if (!look.tooltip.empty()) drawTooltip(c, font, look.tooltip);
+    if (look.textWindow) drawTextWindow(c, font, look);
+}
+
+std::vector<BankPicture> fixedPictures() {
+    return {
+        {"cadp01", 150, menuItemTop(kDrawMenu, int(std::size(kDrawMenu))) + 3, drawDrawMenu},
+        {"cadp02", 320, 200, drawLayerDialog},
+        {"cadt01", 220, 120, drawCircleTask},
+        {"cadp03", 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3, drawShortcutMenu},
+    };
+}
+
+// The looks asked for so far, each under its id; a deque keeps them in place as it grows.
+struct LookPicture {
+    std::string id;
+    Look look;
+    bool menuTitles;
+};
+std::deque<LookPicture>& lookPictures() {
+    static std::deque<LookPicture> table{{"cadw01", startLook(), true}, {"cadw02", startLook(), false}};
+    return table;
+}
+
+// Where the id comes from the look itself, the same look has the same picture in every run.
+std::string lookKey(const Look& l, bool menuTitles) {
+    std::string key = menuTitles ? "T" : "N";
+    for (const std::string& line : l.lines) key += line + '\n';
+    key += l.lastCommand + '\n' + l.tooltip + '\n' + l.popup + '\n' + l.window + '\n';
+    for (const bool b : {l.circleSelected, l.lineSelected, l.lineErased, l.circleErased, l.lineMoved, l.layout,
+                         l.commandFocus, l.textWindow})
+        key += b ? '1' : '0';
+    return key + std::to_string(l.statusOn);
+}
 
 std::vector<Spot> makeSpots() {
     std::vector<Spot> out;
@@ -576,7 +770,48 @@ const Spot* findSpot(std::string_view name) {
     return nullptr;
 }
 
-std::span<const BankPicture> bankPictures() { return kBankPictures; }
+Look startLook() {
+    Look l;
+    l.lines = {"命令: _circle 指定圆的圆心或 [三点(3P)/两点(2P)/切点、切点、半径(T)]:", "指定圆的半径或 [直径(D)]: 23",
+               "命令:"};
+    l.lastCommand = "CIRCLE 指定圆的圆心或 [三点(3P)/两点(2P)/切点、切点、半径(T)]:";
+    for (std::size_t i = 0; i < kStatus.size(); ++i)
+        if (kStatus[i].name == std::string_view("极轴") || kStatus[i].name == std::string_view("对象捕捉"))
+            l.statusOn |= 1u << i;
+    return l;
+}
+
+std::vector<std::string> statusButtonNames() {
+    std::vector<std::string> names;
+    for (const StatusButton& b : kStatus) names.push_back(b.name);
+    return names;
+}
+
+std::string lookPicture(const Look& look, bool menuTitles) {
+    for (const LookPicture& p : lookPictures())
+        if (p.look == look && p.menuTitles == menuTitles) return p.id;
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char ch : lookKey(look, menuTitles)) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string id = "cd";
+    for (int i = 0; i < 4; ++i, h /= 36) id += digits[h % 36];
+    for (const LookPicture& p : lookPictures())
+        if (p.id == id) throw std::logic_error("two looks of the drafting window share the picture id " + id);
+    lookPictures().push_back({id, look, menuTitles});
+    return id;
+}
+
+std::vector<BankPicture> bankPictures() {
+    std::vector<BankPicture> out = fixedPictures();
+    // Shared by this list's pictures alone, drawn with the one font they are given.
+    auto bodies = std::make_shared<std::map<const Font*, Bodies>>();
+    for (const LookPicture& p : lookPictures()) {
+        out.push_back({p.id, kW, kH, [look = p.look, titles = p.menuTitles, bodies](Canvas& c, const Font& font) {
+                           drawLook(c, font, titles, look, (*bodies)[&font]);
+                       }});
+    }
+    return out;
+}
 
 std::vector<NamedPlace> placesToKeepClear() {
     const auto twips = [](PixelRect r) {

@@ -3,6 +3,7 @@
 // point at. Everything is in pixels of the 800 x 600 window; a step record takes 15 twips to one.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,17 +18,39 @@ struct PixelRect {
     int x, y, w, h;
 };
 
-// What the window shows for a step: the background, at most one piece over it, and whether the
-// simulated menu bar writes its own titles (the background then leaves them out).
-// Prompt: the main window with the command line asking for a line's first point.
-enum class SceneId { Main, Menu, Dialog, Shortcut, Bar, Prompt };
+// What the window shows for a step: the main window as the actions so far left it, at most one
+// piece over it, and whether the simulated menu bar writes its own titles (the background then
+// leaves them out).
+enum class SceneId { Main, Menu, Dialog, Shortcut, Bar };
 struct Scene {
-    const char* background;
     const char* piece;  // nullptr: none
     int pieceX, pieceY;
     bool menuBar;
 };
 const Scene& scene(SceneId id);
+
+// What the main window shows beyond its fixed parts, as the actions of a question leave it.
+struct Look {
+    std::vector<std::string> lines;  // the command line's history; the last one is the line being written
+    std::string lastCommand;         // what Enter at an empty prompt repeats: its prompt
+    bool circleSelected = false, lineSelected = false, lineErased = false, circleErased = false, lineMoved = false;
+    unsigned statusOn = 0;     // one bit per status-bar button, in the bar's order
+    bool layout = false;       // the 布局1 tab in front
+    bool commandFocus = false;  // the command line takes the keys
+    std::string tooltip;       // the tool button the pointer rests on: its spot name
+    std::string popup;         // a shortcut menu open: "drawing" or "layerbar"
+    std::string window;        // a window open over the drawing: its title
+    bool textWindow = false;   // the command history's text window, over everything
+    bool operator==(const Look&) const = default;
+};
+// The window as a question starts: "命令:" waiting, nothing selected, 极轴 and 对象捕捉 on.
+Look startLook();
+// The status-bar buttons' names, in the bar's order.
+std::vector<std::string> statusButtonNames();
+// The six-character id of the background showing the look, with the menu titles or without
+// them; from then on bankPictures() draws it as well. The window at the start is "cadw01",
+// "cadw02" without titles.
+std::string lookPicture(const Look& look, bool menuTitles);
 // Where the menu bar's titles start when the window writes them.
 inline constexpr PixelRect kMenuBarOrigin{6, 28, 0, 0};
 // The row of the 模型 and 布局 tabs under the drawing area, which no hint may cover.
@@ -48,10 +71,11 @@ const Spot* findSpot(std::string_view name);
 std::vector<NamedPlace> placesToKeepClear();
 
 struct BankPicture {
-    const char* id;  // six characters
+    std::string id;  // six characters
     int width, height;
-    void (*draw)(Canvas&, const Font&);
+    std::function<void(Canvas&, const Font&)> draw;
 };
-std::span<const BankPicture> bankPictures();
+// The fixed pictures and every look a question asked for so far.
+std::vector<BankPicture> bankPictures();
 
 }  // namespace qz::tools

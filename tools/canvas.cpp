@@ -345,11 +345,14 @@ double Canvas::textInBox(const Font& font, double x, double y, double w, double 
 void Canvas::savePng(const std::filesystem::path& file) const {
     const bool opaque = std::all_of(px_.begin(), px_.end(), [](Rgba p) { return p.a == 255; });
     const int channels = opaque ? 3 : 4;
-    std::vector<unsigned char> raw;
-    raw.reserve(px_.size() * static_cast<std::size_t>(channels));
+    // Packed by index: the bank's many full-window pictures make this loop count.
+    std::vector<unsigned char> raw(px_.size() * static_cast<std::size_t>(channels));
+    unsigned char* out = raw.data();
     for (const Rgba p : px_) {
-        raw.insert(raw.end(), {p.r, p.g, p.b});
-        if (!opaque) raw.push_back(p.a);
+        *out++ = p.r;
+        *out++ = p.g;
+        *out++ = p.b;
+        if (!opaque) *out++ = p.a;
     }
     std::string png;
     auto sink = [](void* ctx, void* data, int size) {

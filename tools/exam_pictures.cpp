@@ -158,10 +158,13 @@ void drawPaperRow(Canvas& c, const Skin&) {
     c.strokeRoundRect(0, 0, width, height, r, kEdge, 1);
 }
 
-// The draw tab: what a random paper is, in three facts and three steps, over a footer where
-// button 21 stands. It starts a little left of the rows, so the card is inset to their edge.
+// The draw tab: what a random paper is, in three facts and three steps, and under the card the
+// line where button 21 stands. It starts a little left of the rows, so the card is inset to their
+// edge; it ends above the button, since the notice stands right under the button's row.
 void drawRandomPaperTab(Canvas& c, const Skin& s) {
-    const double left = 10, top = 2, width = c.width() - left, height = c.height() - top, r = 8;
+    const Rect button{kDrawButton.left - kDrawPicture.left, kDrawButton.top - kDrawPicture.top, kDrawButton.width,
+                      kDrawButton.height};
+    const double left = 10, top = 2, width = c.width() - left, height = y(button) - 12 - top;
     card(c, s, left, top, width, height, s.texts["draw.title"]);
     const double inner = left + 24;
     c.text(s.font, inner, top + 76, s.texts["draw.summary"], 14, kText);
@@ -183,20 +186,14 @@ void drawRandomPaperTab(Canvas& c, const Skin& s) {
         numberBadge(c, s.font, {inner + 12, cy}, std::to_string(i + 1));
         c.textInBox(s.font, inner + 36, cy - 12, width - 96, 24, s.texts[steps[i]], 14, kText, Align::Left);
     }
-    drawProtractor(c, {left + width - 68, top + 364}, 46, kInk.withAlpha(26), 1.2);
+    drawProtractor(c, {left + width - 68, top + height - 50}, 40, kInk.withAlpha(26), 1.2);
 
-    // The footer, flat in the colour button 21 paints behind its corners.
-    const Rect button{kDrawButton.left - kDrawPicture.left, kDrawButton.top - kDrawPicture.top, kDrawButton.width,
-                      kDrawButton.height};
-    const double footTop = y(button) - 16;
-    Canvas foot(static_cast<int>(width), static_cast<int>(top + height - footTop));
-    foot.fillRoundRect(0, -2 * r, width, foot.height() + 2 * r, r, kPanel);
-    c.draw(foot, static_cast<int>(left), static_cast<int>(footTop));
-    c.line({left, footTop + 0.5}, {left + width, footTop + 0.5}, kEdge, 1);
+    // The button's corners are painted in the panel's colour, so the line it stands on is too.
+    const int foot = static_cast<int>(top + height) + 4;
+    c.fillRect(static_cast<int>(left), foot, static_cast<int>(width), c.height() - foot, kPanel);
     const double mid = y(button) + h(button) / 2;
     c.textInBox(s.font, inner, mid - 12, x(button) - inner - 30, 24, s.texts["draw.start"], 14, kMuted, Align::Left);
     c.polyline({{x(button) - 20, mid - 5}, {x(button) - 14, mid}, {x(button) - 20, mid + 5}}, kAccent, 1.8);
-    c.strokeRoundRect(left, top, width, height, r, kEdge, 1);
 }
 
 // The input page: a log-in card round the two boxes and the two buttons the hot areas cover.

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "platform/legacy_text.h"
 #include "simwindow/step_record.h"
+#include "tools/app_effects.h"
 #include "tools/app_screens.h"
 #include "tools/menus.h"
 #include "tools/steps.h"
@@ -95,7 +97,24 @@ struct Parsed {
     const Spot* area = nullptr;  // where a work-area click or drag starts
     std::string answer;          // typed in the command box or the rename box
     std::string prefill;         // what the box holds when the step starts
+    bool menuTitles = true;      // the background writes the menu bar's titles
 };
+
+// The steps' backgrounds: each shows the window as the actions before it left it. What the
+// action before a wait does appears when the wait is over.
+void showEffects(std::vector<Parsed>& steps, Parsed& end, const std::vector<std::string>& menuLines) {
+    Look shown = startLook(), after = shown;
+    for (Parsed& p : steps) {
+        const bool wait = p.step.code == "8888";
+        if (!wait) shown = after;
+        p.step.background = lookPicture(shown, p.menuTitles);
+        if (wait) continue;
+        const bool menuCode = std::string("ABC34").find(p.step.code[0]) != std::string::npos;
+        after = afterAction(shown, {p.step.code, p.spot ? p.spot->name : "", p.area ? p.area->name : "", p.answer,
+                                    menuCode ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
+    }
+    end.step.background = lookPicture(after, true);
+}
 
 // The hint of the steps the place alone does not tell.
 std::string hintFor(const Parsed& p, const std::vector<std::string>& menuLines) {
@@ -104,7 +123,10 @@ std::string hintFor(const Parsed& p, const std::vector<std::string>& menuLines) 
     // The window puts "输入 " before the typed codes' hints and a confirmation after "A111"'s.
     if (typedCode(code) || code == "A111") return p.answer;
     if (!p.answer.empty()) return "输入 " + p.answer.substr(0, p.answer.find('|')) + "并按回车键";
-    if (pictureCode(code)) return "将对话框拖回原来的位置";
+    if (pictureCode(code)) {
+        static const char* const ways[] = {"", "向左", "向右", "向上", "向下", "", "向左下", "向右下", "向左上", "向右上"};
+        return std::string("将对话框") + ways[code[3] - '0'] + "拖回红框标出的原来位置";
+    }
     if (p.area && p.step.areaClick) return "在" + p.area->label + "中单击";
     if (p.area && dragCode(code)) {
         const std::string hold = holdWords(code[3] - '0');
@@ -139,6 +161,11 @@ Rect hintPlace(const Parsed& p, const std::string& hint) {
     const auto fits = [&](const Rect& r) { return hintHidden(r, p.step.box, avoid).empty(); };
     const auto clamp = [&](int left, int from, int to) { return std::max(from, std::min(left, to - width)); };
     const Rect drawing = twips(findSpot("drawing")->at);
+    // A dialog dragged back: under the part of its place it has to cover, which guided help frames.
+    if (pictureCode(p.step.code) && p.step.hotSpot) {
+        const Rect& strip = *p.step.hotSpot;
+        return hintArea(strip.left, strip.top + strip.height + 4 * kTwipsPerPixel, caption);
+    }
     if (!p.spot) {
         const std::string& code = p.step.code;
         if (p.step.menuBar && (code[0] == 'A' || code[0] == 'B' || code[0] == 'C')) {
@@ -246,14 +273,12 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
                     sceneId = SceneId::Dialog;
                 } else if (word == "+menubar") {
                     sceneId = SceneId::Bar;
-                } else if (word == "+prompt") {
-                    sceneId = SceneId::Prompt;
                 } else {
                     src.fail(e, "\"" + word + "\" is no place of the screenshots nor a step option");
                 }
             }
             const Scene& sc = scene(sceneId);
-            p.step.background = sc.background;
+            p.menuTitles = !sc.menuBar;
             if (sc.piece) p.step.image1 = ImageSlot{sc.pieceX * kTwipsPerPixel, sc.pieceY * kTwipsPerPixel, sc.piece};
             if (sc.menuBar) {
                 p.step.menuBar = Rect{kMenuBarOrigin.x * kTwipsPerPixel, kMenuBarOrigin.y * kTwipsPerPixel, 0, 0};
@@ -279,6 +304,16 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
                                           dialog.piece};
                 p.step.snapLeft = dialog.pieceX * kTwipsPerPixel;
                 p.step.snapTop = dialog.pieceY * kTwipsPerPixel;
+                // The part of its place the moved dialog leaves bare, where the hot spot frames
+                // it for guided help: off the dialog, so a press on the dialog still drags it.
+                int w = 0, h = 0;
+                for (const BankPicture& b : bankPictures())
+                    if (b.id == dialog.piece) w = b.width, h = b.height;
+                const Rect place{dialog.pieceX, dialog.pieceY, w, h};
+                const Rect bare = dx != 0 ? Rect{dx > 0 ? place.left : place.left + w + dx, place.top, std::abs(dx), h}
+                                          : Rect{place.left, dy > 0 ? place.top : place.top + h + dy, w, std::abs(dy)};
+                p.step.hotSpot = Rect{bare.left * kTwipsPerPixel, bare.top * kTwipsPerPixel, bare.width * kTwipsPerPixel,
+                                      bare.height * kTwipsPerPixel};
             }
             const std::string hint = hintFor(p, menuLines);
             if (hint.empty()) src.fail(e, "no hint for the step \"" + p.step.code + "\"");
@@ -286,10 +321,10 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
             p.step.hintAt = hintPlace(p, hint);
             steps.push_back(std::move(p));
         }
-        // The last record shows the window at rest: the task done, nothing left open.
+        // The last record shows the window as the task leaves it.
         Parsed end;
         end.step.code = "9999";
-        end.step.background = scene(SceneId::Main).background;
+        showEffects(steps, end, menuLines);
         steps.push_back(std::move(end));
 
         const int question = static_cast<int>(unit.questions.size()) + 1;

@@ -297,6 +297,12 @@ int actionsNamed(const std::string& task) {
     return count;
 }
 
+bool asksForNothingVisible(const std::string& task) {
+    int moves = 0;
+    for (std::size_t at = task.find("移到"); at != std::string::npos; at = task.find("移到", at + 1)) ++moves;
+    return actionsNamed(task) == moves;
+}
+
 std::string questionRecord(int unit, int question, int steps, const std::string& text) {
     return digits(unit, 2) + digits(question, 2) + digits(steps, 2) + text;
 }
@@ -325,8 +331,8 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
         steps::HintMarks hintMarks;
         const std::size_t firstLine = line;
         // What the window shows: its background and the five images, as each step leaves them.
-        std::string onScreen, onScreenBefore;
-        bool waited = false;
+        std::string onScreen, onScreenBefore, firstScreen;
+        bool waited = false, changes = false;
         for (int k = 1; k <= count; ++k, ++line) {
             const std::string& s = steps[line];
             const auto fail = [&](const std::string& what) {
@@ -373,6 +379,8 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                     else now += field(s, at, at + 9) + (id == kKeepPicture && onScreen.size() > was ? onScreen.substr(was + 10, 6) : id);
                 }
                 onScreen = now;
+                if (k == 1) firstScreen = onScreen;
+                else if (onScreen != firstScreen) changes = true;
             }
             // A wait is there for something to appear: the step after it, which takes the input,
             // shows it, or the learner has nothing to wait for and input is dropped meanwhile.
@@ -494,8 +502,12 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 if (spotted && button.overlaps(spot)) fail("the back button lies over the hot spot");
             }
         }
-        // Where one input completes two steps, the task must not ask for them one by one.
         const std::string task = rec.compare(6, 7, "picture") == 0 ? rec.substr(19) : rec.substr(6);
+        // What the learner does has to be seen to happen, in the window as in a demonstration.
+        if (!changes && !asksForNothingVisible(task))
+            throw BankError(qwhere + ": its pictures never change after its first step, yet the task asks for "
+                                     "something the window would show");
+        // Where one input completes two steps, the task must not ask for them one by one.
         int needed = 0;
         std::string chained;
         for (std::size_t k = firstLine; k + 1 < line; ++k) {

@@ -84,6 +84,8 @@ std::string oneInputForBoth(const std::string& code, const std::string& next);
 // How many separate actions a task text asks for: its clicks, key presses, typed texts, drags
 // and pointer moves ("按住Shift键单击" is one).
 int actionsNamed(const std::string& task);
+// Whether a task asks for nothing the window would show: no action but moving the pointer.
+bool asksForNothingVisible(const std::string& task);
 
 // "0001" and its question text: code UUQQ, step count as two digits, the text.
 std::string questionRecord(int unit, int question, int steps, const std::string& text);
@@ -102,7 +104,8 @@ struct BankFacts {
 };
 
 // Checks one unit's steps file against its question file. Throws BankError naming the unit,
-// the question, the step and what is wrong.
+// the question, the step and what is wrong; a question whose pictures never change after its
+// first step is wrong unless its task asks for nothing visible.
 void checkUnit(int unit, const std::vector<std::string>& steps, const std::vector<std::string>& questions,
                const BankFacts& facts);
 

@@ -26,10 +26,11 @@ Step click(const std::string& code) {
     return s;
 }
 
+// The end shows what the question's actions did.
 Step finish() {
     Step s;
     s.code = "9999";
-    s.background = "scr001";
+    s.background = "scr002";
     return s;
 }
 
@@ -56,7 +57,7 @@ Unit goodUnit() {
 
 // A tab strip across the window at 7740-8040 twips, which no hint may cover.
 BankFacts facts() {
-    return {{"scr001", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines(), {{{0, 7740, 12000, 300}, "the tabs"}}};
+    return {{"scr001", "scr002", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines(), {{{0, 7740, 12000, 300}, "the tabs"}}};
 }
 
 // Step 1 of the good unit turned into another kind: a drag from a work area onto its hot
@@ -554,6 +555,48 @@ TEST(CheckUnit, OnlyABroadPlaceReachesUnderThePanel) {
     };
     for (const Case& c : cases) {
         Unit u = goodUnit();
+        c.change(u);
+        expectVerdict(problem(u), c.expected, c.what);
+    }
+}
+
+// Every action shows its effect: a question whose window looks the same from its first step to
+// its end teaches nothing to watch, unless its task asks for nothing the window would show.
+TEST(CheckUnit, RefusesAQuestionWhosePicturesNeverChange) {
+    const auto keepFirst = [](Unit& u) {
+        for (std::size_t k = 1; k < u.steps.size(); ++k) put(u.steps[k], 12, "888888");
+    };
+    struct Case {
+        const char* what;
+        const char* task;
+        std::vector<const char*> codes;
+        std::function<void(Unit&)> change;
+        const char* expected;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"the end shows the click's effect", "单击按钮。", {"0001"}, [](Unit&) {}, ""},
+        {"the end names the first picture again", "单击按钮。", {"0001"},
+         [](Unit& u) { put(u.steps.back(), 12, "scr001"); }, "question 1: its pictures never change"},
+        {"every later step keeps the first picture", "单击按钮，然后按Enter键。", {"0001", "6002"}, keepFirst,
+         "its pictures never change after its first step"},
+        {"only an image shown on a later step", "单击按钮，然后按Enter键。", {"0001", "6002"},
+         [&](Unit& u) {
+             keepFirst(u);
+             put(u.steps[1], 18, "0010000100pce001");
+         },
+         ""},
+        {"an image hidden again at the end still showed", "单击按钮，然后按Enter键。", {"0001", "6002"},
+         [&](Unit& u) {
+             put(u.steps[0], 18, "0010000100pce001");
+             keepFirst(u);
+         },
+         ""},
+        {"the pointer only moves", "将鼠标指针移到按钮上。", {"0030"}, keepFirst, ""},
+        {"a key after the move", "将鼠标指针移到按钮上，然后按F9键。", {"0030", "6020"}, keepFirst,
+         "its pictures never change"},
+    };
+    for (const Case& c : cases) {
+        Unit u = question(c.task, c.codes);
         c.change(u);
         expectVerdict(problem(u), c.expected, c.what);
     }
