@@ -121,14 +121,9 @@ std::string typedForm(std::string t) {
     return t;
 }
 
-using steps::allZeros;
-using steps::field;
-
-int intField(const std::string& line, int from, int to) { return static_cast<int>(steps::fieldValue(line, from, to)); }
-Rect rectAt(const std::string& line, int from) {
-    return {intField(line, from, from + 4), intField(line, from + 5, from + 9), intField(line, from + 10, from + 14),
-            intField(line, from + 15, from + 19)};
-}
+int whole(const steps::Number& n) { return static_cast<int>(n.value()); }
+Rect rectOf(const steps::Box& b) { return {whole(b.left), whole(b.top), whole(b.width), whole(b.height)}; }
+bool zeros(const std::string& text) { return text.find_first_not_of('0') == std::string::npos; }
 
 }  // namespace
 
@@ -344,7 +339,8 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
             if (!std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; })) {
                 fail("a record is plain characters");
             }
-            const std::string code = field(s, 8, 11);
+            const steps::StepRecord r(s);
+            const std::string& code = r.code;
             // The demonstration takes these to the hot spot whatever else completes them.
             const bool aimsAtSpot = code == "0001" || code == "0002" || code == "0003" || code == "2000" ||
                                     (code.starts_with("9") && code != "9999");
@@ -354,29 +350,30 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
             Kind kind = kindOf(code, why);
             // A press on the work area would complete it, but the demonstration still opens its menu.
             if (menuCode && kind == Kind::Unsupported) fail("\"" + code + "\": " + why);
-            const bool hasBox = steps::fieldValue(s, 86, 105) != 0;
-            const bool hasArea = !allZeros(s, 187, 196);
-            const int answer = intField(s, 109, 111);
+            const bool hasBox = r.commandBoxValue.value() != 0;
+            const bool hasArea = !r.workAreaNone;
+            const int answer = whole(r.answerText);
             // A press on the work area completes any step; a typed answer any step showing the box.
-            const bool areaClick = hasArea && s[181] == '0' && field(s, 6, 7) != "EE";
+            const bool areaClick = hasArea && r.workAreaClick == "0" && r.clickLock != "EE";
             if (kind != Kind::End && areaClick) kind = Kind::OnSpot;
             else if ((kind == Kind::OnSpot || kind == Kind::BarMenu || kind == Kind::Context) && hasBox && answer > 0)
                 kind = Kind::Typed;
             if (kind == Kind::Unsupported) fail("\"" + code + "\": " + why);
             if ((kind == Kind::End) != (k == count)) fail("a question ends in its only \"9999\"");
 
-            const std::string background = field(s, 12, 17);
+            const std::string& background = r.background;
             if (k == 1 && background == kKeepPicture) fail("the first step names its background");
             {
                 // A record's "888888" keeps what is shown, and ten zeros hide an image.
                 onScreenBefore = onScreen;
                 std::string now = background == kKeepPicture ? onScreen.substr(0, 6) : background;
-                int n = 0;
-                for (const int at : {18, 34, 50, 135, 151}) {
-                    const std::size_t was = 6 + static_cast<std::size_t>(n++) * 16;
-                    const std::string id = field(s, at + 10, at + 15);
-                    if (allZeros(s, at, at + 9)) now += std::string(16, '-');
-                    else now += field(s, at, at + 9) + (id == kKeepPicture && onScreen.size() > was ? onScreen.substr(was + 10, 6) : id);
+                std::size_t was = 6;
+                for (const steps::PictureSlot& image : r.images) {
+                    const std::string& id = image.picture;
+                    if (image.hidden) now += std::string(16, '-');
+                    else now += image.left.text + image.top.text +
+                                (image.keepsPicture() && onScreen.size() > was ? onScreen.substr(was + 10, 6) : id);
+                    was += 16;
                 }
                 onScreen = now;
                 if (k == 1) firstScreen = onScreen;
@@ -390,21 +387,21 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
             if (background != kKeepPicture && !facts.pictures.contains(background)) {
                 fail("no picture \"" + background + "\"");
             }
-            for (const int at : {18, 34, 50, 135, 151}) {
-                const std::string id = field(s, at + 10, at + 15);
-                if (!allZeros(s, at, at + 9) && id != kKeepPicture && !facts.pictures.contains(id)) {
-                    fail("no picture \"" + id + "\"");
+            for (const steps::PictureSlot& image : r.images) {
+                if (!image.hidden && !image.keepsPicture() && !facts.pictures.contains(image.picture)) {
+                    fail("no picture \"" + image.picture + "\"");
                 }
             }
 
-            const Rect box = rectAt(s, 86);
-            const Rect area{intField(s, 177, 181), intField(s, 183, 186), intField(s, 187, 191), intField(s, 192, 196)};
-            Rect spot = rectAt(s, 66);
+            const Rect box = rectOf(r.commandBox);
+            const Rect area = rectOf(r.workArea);
+            Rect spot = rectOf(r.hotSpot);
             if (kind == Kind::Key && hasBox) fail("the command box would take the key");
-            const int prefill = intField(s, 106, 108);
-            if (answer > texts || prefill > texts) fail("no text " + field(s, answer > texts ? 109 : 106, 111));
+            const int prefill = whole(r.initialText);
+            if (answer > texts || prefill > texts)
+                fail("no text " + (answer > texts ? r.answerText.text : r.initialText.text + r.answerText.text));
             // A bar menu step with a hot spot is completed by a left click on it as well.
-            const bool byMenuAlone = kind == Kind::BarMenu && allZeros(s, 66, 85);
+            const bool byMenuAlone = kind == Kind::BarMenu && r.hotSpot.none;
             if ((kind == Kind::Context || byMenuAlone) && !menuItemOf(facts.menuLines, code))
                 fail("\"" + code + "\" names no item of the menu file");
             // The demonstration opens every menu code's menu, whatever else completes the step,
@@ -415,14 +412,14 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 if (shown != menuItemOf(facts.menuLines, code))
                     fail("the demonstration shows another entry for \"" + code + "\" than the window takes");
             }
-            if (byMenuAlone && (allZeros(s, 125, 134) || s[124] == 'Q')) fail("the menu bar is not shown");
+            if (byMenuAlone && (zeros(r.menuBarX.text + r.menuBarY.text) || r.hasBackButton())) fail("the menu bar is not shown");
             const bool spotted =
-                (kind == Kind::OnSpot || kind == Kind::Context || kind == Kind::BarMenu || (kind == Kind::Key && aimsAtSpot && !allZeros(s, 66, 85))) &&
+                (kind == Kind::OnSpot || kind == Kind::Context || kind == Kind::BarMenu || (kind == Kind::Key && aimsAtSpot && !r.hotSpot.none)) &&
                 !byMenuAlone && !areaClick;
             if (areaClick) {
                 if (!inside(area, kWindow) || outOfPanelReach(area)) fail("the work area is out of reach");
                 if (spot.height == 0) spot.height = kOneLineHotSpot;
-                if (!allZeros(s, 66, 85) && !inside(spot, area)) fail("the hot spot lies outside the work area");
+                if (!r.hotSpot.none && !inside(spot, area)) fail("the hot spot lies outside the work area");
             } else if (kind == Kind::Typed) {
                 if (!hasBox || !inside(box, kWindow) || box.overlaps(kPanel)) fail("the command box is out of reach");
                 const auto text = [&](int n) {
@@ -448,21 +445,21 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 if (!typedCode(code) && answer == 0) fail("a confirmed step names its answer");
             } else if (kind == Kind::Drag) {
                 if (!hasArea || !inside(area, kWindow) || outOfPanelReach(area)) fail("the work area is out of reach");
-                if (allZeros(s, 66, 85) || !inside(spot, kWindow) || spot.overlaps(kPanel)) {
+                if (r.hotSpot.none || !inside(spot, kWindow) || spot.overlaps(kPanel)) {
                     fail("the drop has no place");
                 }
                 if (code[2] == '5' && !hasBox) {
-                    const int number = intField(s, 104, 105);
-                    if (s[100] == 'S' ? number < 1 || number > 15 : !facts.cursors.contains(number))
+                    const int number = whole({r.pointerNumber});
+                    if (r.pointerKind == "S" ? number < 1 || number > 15 : !facts.cursors.contains(number))
                         fail("the drag's pointer never differs from the default one");
                 }
             } else if (kind == Kind::Picture) {
-                if (allZeros(s, 151, 160)) fail("no picture to drag");
-                const Rect target{intField(s, 167, 171), intField(s, 172, 176), 1, 1};
+                if (r.images[4].hidden) fail("no picture to drag");
+                const Rect target{whole(r.snapX), whole(r.snapY), 1, 1};
                 if (!inside(target, kWindow)) fail("the picture's target leaves the window");
             } else if (spotted) {
                 // Height 0 is one line of the hot spot's font; under a pixel no pointer finds it.
-                if (allZeros(s, 66, 85) || spot.width < kTwipsPerPixel || (spot.height != 0 && spot.height < kTwipsPerPixel))
+                if (r.hotSpot.none || spot.width < kTwipsPerPixel || (spot.height != 0 && spot.height < kTwipsPerPixel))
                     fail("the hot spot is smaller than a pixel");
                 if (spot.height == 0) spot.height = kOneLineHotSpot;
                 if (!inside(spot, kWindow)) fail("the hot spot leaves the window");
@@ -470,17 +467,17 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 if (hasBox && box.overlaps(spot)) fail("the command box lies over the hot spot");
                 if (hasArea && area.overlaps(spot)) fail("the work area lies over the hot spot");
             }
-            if (aimsAtSpot && allZeros(s, 66, 85)) fail("the demonstration aims \"" + code + "\" at a hot spot it has not");
-            if (!hasBox && s[100] == 'M' && !facts.cursors.contains(intField(s, 104, 105))) {
-                fail("no cursor file for pointer " + field(s, 104, 105));
+            if (aimsAtSpot && r.hotSpot.none) fail("the demonstration aims \"" + code + "\" at a hot spot it has not");
+            if (!hasBox && r.pointerKind == "M" && !facts.cursors.contains(whole({r.pointerNumber}))) {
+                fail("no cursor file for pointer " + r.pointerNumber);
             }
-            const int hint = intField(s, 122, 124);
-            if (hint > texts) fail("no text " + field(s, 122, 124));
+            const int hint = whole(r.hintText);
+            if (hint > texts) fail("no text " + r.hintText.text);
             // The hint as the window shows it, where it shows it: a record without a place keeps
             // the last one's, and its typing prefix too.
-            const bool hintCarried = allZeros(s, 112, 121);
+            const bool hintCarried = r.hintCarried;
             if (!hintCarried) {
-                hintAt = Rect{intField(s, 112, 116), intField(s, 117, 121), 0, 0};
+                hintAt = Rect{whole(r.hintLeft), whole(r.hintTop), 0, 0};
                 hintCaption = hint == 0 ? "  " : platform::midChars(facts.textLines[static_cast<std::size_t>(hint - 1)], 4);
             }
             hintCaption = steps::typingHint(code, hintCaption, hintCarried, hintMarks);
@@ -493,11 +490,13 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                                facts.keepClear);
                 if (!hidden.empty()) fail(hidden);
             }
-            if (s[124] == 'Q') {
-                const int back = std::max(1, s[128] - '0');
-                if (s[128] < '0' || s[128] > '9') fail("the back step count is one digit");
+            if (r.hasBackButton()) {
+                // The back step's last column counts the steps it goes back.
+                const char last = r.backStep.back();
+                const int back = std::max(1, last - '0');
+                if (last < '0' || last > '9') fail("the back step count is one digit");
                 if (back >= k) fail("the back button goes before the first step");
-                const Rect button{intField(s, 167, 171), intField(s, 172, 176), kBackButtonWidth, kBackButtonHeight};
+                const Rect button{whole(r.snapX), whole(r.snapY), kBackButtonWidth, kBackButtonHeight};
                 if (!inside(button, kWindow) || button.overlaps(kPanel)) fail("the back button is out of reach");
                 if (spotted && button.overlaps(spot)) fail("the back button lies over the hot spot");
             }
@@ -511,10 +510,10 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
         int needed = 0;
         std::string chained;
         for (std::size_t k = firstLine; k + 1 < line; ++k) {
-            const std::string code = field(steps[k], 8, 11);
+            const std::string code = steps::stepCode(steps[k]);
             if (code == "8888") continue;
             ++needed;
-            const std::string both = oneInputForBoth(code, field(steps[k + 1], 8, 11));
+            const std::string both = oneInputForBoth(code, steps::stepCode(steps[k + 1]));
             if (!both.empty()) {
                 --needed;
                 if (chained.empty())
