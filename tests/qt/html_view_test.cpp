@@ -6,12 +6,14 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +65,12 @@ std::vector<QImage> picturesOf(QTextBrowser* view) {
             const QTextCharFormat f = it.fragment().charFormat();
             if (!f.isImageFormat()) continue;
             const QVariant r = view->document()->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
-            out.push_back(r.userType() == QMetaType::QByteArray ? QImage::fromData(r.toByteArray()) : r.value<QImage>());
+            if (r.userType() == QMetaType::QByteArray)
+                out.push_back(QImage::fromData(r.toByteArray()));
+            else if (r.userType() == QMetaType::QPixmap)
+                out.push_back(r.value<QPixmap>().toImage());
+            else
+                out.push_back(r.value<QImage>());
         }
     }
     return out;
@@ -321,6 +328,137 @@ TEST_F(HelpView, DeeplyNestedTablesAndListsLayOutAtOnce) {
         const qint64 ms = t.elapsed();
         std::printf("%s: 400 levels shown in %lld ms\n", c.name, static_cast<long long>(ms));
         EXPECT_LT(ms, 500);
+        EXPECT_GT(laidOut.height(), 0);
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
+        form.hide();
+    }
+}
+
+namespace {
+
+// The program's resident memory in bytes.
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// One picture named under many addresses (a query or a fragment each) is read and decoded
+// once: the page costs the picture, not the picture times its addresses.
+TEST_F(HelpView, APictureNamedUnderManyAddressesIsReadOnce) {
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    testsupport::writeFileBytes(dir.file("pic.bmp"), qttest::encoded(picture, "BMP"));  // 3 MiB
+    std::string body;
+    // Each address decoded on its own would take more than 900 MiB.
+    constexpr int kAddresses = 300;
+    for (int i = 0; i < kAddresses; ++i)
+        body += "<img src=\"" + std::string(i % 3 == 0 ? "PIC.BMP" : "pic.bmp") + (i % 2 ? "?" : "#") +
+                std::to_string(i) + "\">";
+    testsupport::writeFileBytes(dir.file("many.htm"), gbkPage(body));
+
+    forms::WebBrowser web(&form, "WebHelpCON");
+    place(web, px(0, 0, 400, 300));
+    form.show();
+    const long long before = residentBytes();
+    QElapsedTimer t;
+    t.start();
+    web.navigate(dir.file("many.htm"));
+    qthost::HtmlView* view = viewOf(web);
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    view->grab();
+    const qint64 ms = t.elapsed();
+    const long long grown = residentBytes() - before;
+    std::printf("%d addresses of one picture: %lld ms, %lld MiB more\n", kAddresses, static_cast<long long>(ms),
+                grown >> 20);
+    EXPECT_LT(ms, 3000);
+    EXPECT_LT(grown, 100ll << 20);
+    const std::vector<QImage> pictures = picturesOf(view);
+    ASSERT_EQ(pictures.size(), std::size_t{kAddresses});
+    for (const QImage& p : pictures) EXPECT_EQ(p.size(), QSize(1024, 768));
+}
+
+// The decoded pictures of one page are bounded together; the next page has the bound afresh.
+TEST_F(HelpView, APagesPicturesAreBoundedTogether) {
+    // 4 MiB each decoded, a few hundred bytes on disk.
+    QImage picture(1024, 1024, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const std::string png = qttest::encoded(picture, "PNG");
+    std::string body;
+    for (int i = 0; i < 24; ++i) {
+        testsupport::writeFileBytes(dir.file("p" + std::to_string(i) + ".png"), png);
+        body += "<img src=\"p" + std::to_string(i) + ".png\">";
+    }
+    testsupport::writeFileBytes(dir.file("all.htm"), gbkPage(body));
+    testsupport::writeFileBytes(dir.file("last.htm"), gbkPage("<img src=\"p23.png\">"));
+
+    forms::WebBrowser web(&form, "WebHelpCON");
+    place(web, px(0, 0, 400, 300));
+    form.show();
+    web.navigate(dir.file("all.htm"));
+    qthost::HtmlView* view = viewOf(web);
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    const std::vector<QImage> pictures = picturesOf(view);
+    ASSERT_EQ(pictures.size(), 24u);
+    const std::size_t each = 1024 * 1024 * 4;
+    const std::size_t fit = qthost::HtmlView::kMaxPagePictureBytes / each;
+    for (std::size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(!pictures[i].isNull(), i < fit) << i;
+
+    web.navigate(dir.file("last.htm"));
+    viewOf(web);
+    view->grab();
+    const std::vector<QImage> again = picturesOf(view);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FALSE(again[0].isNull());
+}
+
+// Pages an update may bring that would keep the view busy for seconds: deep nesting of any
+// element, and a table far wider than a page.
+TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
+    const auto nested = [](const std::string& open, const std::string& close) {
+        std::string body;
+        for (int i = 0; i < 20000; ++i) body += open;
+        body += "最深处的文字";
+        for (int i = 0; i < 20000; ++i) body += close;
+        return body + "<p>页尾的文字</p>";
+    };
+    std::string table = "<table border=1>";
+    for (int r = 0; r < 30; ++r) {
+        table += "<tr>";
+        for (int c = 0; c < 2000; ++c) table += "<td>" + std::to_string(c) + "</td>";
+        table += "</tr>";
+    }
+    table += "</table><p>最深处的文字</p><p>页尾的文字</p>";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"div", nested("<div>", "</div>")},
+        {"span", nested("<span>", "</span>")},
+        {"table_30x2000", table},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFileBytes(dir.file(std::string(c.name) + ".htm"), gbkPage(c.body));
+        forms::WebBrowser web(&form, "WebHelpCON");
+        place(web, px(0, 0, 400, 300));
+        form.show();
+        QElapsedTimer t;
+        t.start();
+        web.navigate(dir.file(std::string(c.name) + ".htm"));
+        qthost::HtmlView* view = viewOf(web);
+        ASSERT_NE(view, nullptr);
+        const QSizeF laidOut = view->document()->size();
+        view->grab();
+        const qint64 ms = t.elapsed();
+        std::printf("%s: shown in %lld ms\n", c.name, static_cast<long long>(ms));
+        EXPECT_LT(ms, 1000);
         EXPECT_GT(laidOut.height(), 0);
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
