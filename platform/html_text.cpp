@@ -114,7 +114,8 @@ std::size_t tagEnd(std::string_view html, std::size_t from) {
 
 }  // namespace
 
-std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTableDepth, int maxTableCells) {
+std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTableDepth, int maxTableCells,
+                               int maxPictures) {
     struct Open {
         std::string name;
         Nest kind;
@@ -127,6 +128,7 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
     std::unordered_map<std::string, int> named;
     int containers[4] = {};
     int tables = 0;  // open and kept
+    int pictures = 0;
     std::string out;
     out.reserve(html.size());
     std::size_t lastBreak = std::string::npos;  // where the last line break we put in ends
@@ -201,6 +203,7 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
             continue;
         }
         if (structural(name) || voidElement(name)) {
+            if (!closing && name == "img" && ++pictures > maxPictures) continue;
             out.append(tag);
             continue;
         }

@@ -19,15 +19,17 @@ std::string declaredCharset(std::string_view bytes);
 // How deep elements may nest in a page the help view lays out, and how many of those levels
 // may be tables: the layout of a table costs twice that of its cells, so its time doubles with
 // every table level (16 of them take about a second). A table's layout grows faster than its
-// cells, so their number is bounded too.
+// cells, and a page's faster than its pictures, so their numbers are bounded too.
 inline constexpr int MaxHtmlNesting = 16;
 inline constexpr int MaxHtmlTableNesting = 6;
 inline constexpr int MaxHtmlTableCells = 2000;
+inline constexpr int MaxHtmlPictures = 3000;
 // The page with elements nested deeper than that flattened into the one that holds them: their
 // own tags go, a row or list item starts a new line, a cell is set off by a space and another
-// block starts a line. The cells of a table past the bound follow it the same way. Everything
-// else stays byte for byte, comments and scripts included.
+// block starts a line. The cells of a table past the bound follow it the same way; pictures
+// past the bound go. Everything else stays byte for byte, comments and scripts included.
 std::string flattenDeepNesting(std::string_view html, int maxDepth = MaxHtmlNesting,
-                               int maxTableDepth = MaxHtmlTableNesting, int maxTableCells = MaxHtmlTableCells);
+                               int maxTableDepth = MaxHtmlTableNesting, int maxTableCells = MaxHtmlTableCells,
+                               int maxPictures = MaxHtmlPictures);
 
 }  // namespace platform

@@ -103,6 +103,12 @@ TEST(HtmlText, AnyElementNestedTooDeepIsFlattened) {
     }
 }
 
+// Pictures past the bound (two here) go, whatever else the page holds.
+TEST(HtmlText, PicturesPastTheBoundGo) {
+    EXPECT_EQ(platform::flattenDeepNesting("<img src=a.png><p><IMG SRC='b.png'>x<br><img src=c.png>y</p><img src=d.png>", 16, 6, 10, 2),
+              "<img src=a.png><p><IMG SRC='b.png'>x<br>y</p>");
+}
+
 // A table's cells past the bound (three here) follow it as text, row by row.
 TEST(HtmlText, ATableWithTooManyCellsEndsAndItsRestFollowsAsText) {
     EXPECT_EQ(platform::flattenDeepNesting("<table border=1><tr><td>1<td>2<tr><td>3</td><td>4</td></tr><tr><td>5</table>after", 16, 6, 3),

@@ -418,8 +418,8 @@ TEST_F(HelpView, APagesPicturesAreBoundedTogether) {
     EXPECT_FALSE(again[0].isNull());
 }
 
-// Pages an update may bring that would keep the view busy for seconds: deep nesting of any
-// element, and a table far wider than a page.
+// Pages an update may bring that would keep the view busy for seconds or more: deep nesting of
+// any element, a table far wider than a page, pictures by the ten thousand.
 TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
     const auto nested = [](const std::string& open, const std::string& close) {
         std::string body;
@@ -435,13 +435,20 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
         table += "</tr>";
     }
     table += "</table><p>最深处的文字</p><p>页尾的文字</p>";
+    std::string pictures = "<p>最深处的文字";
+    for (int i = 0; i < 20000; ++i) pictures += "<img src=\"dot.png?" + std::to_string(i) + "\">";
+    pictures += "</p><p>页尾的文字</p>";
+    // Laid out whole, the pictures would take minutes; a paragraph of the thousands kept still
+    // takes more than the rest.
     const struct {
         const char* name;
         std::string body;
+        qint64 maxMs;
     } cases[] = {
-        {"div", nested("<div>", "</div>")},
-        {"span", nested("<span>", "</span>")},
-        {"table_30x2000", table},
+        {"div", nested("<div>", "</div>"), 1000},
+        {"span", nested("<span>", "</span>"), 1000},
+        {"table_30x2000", table, 1000},
+        {"pictures_20000", pictures, 3000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,7 +465,7 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
         view->grab();
         const qint64 ms = t.elapsed();
         std::printf("%s: shown in %lld ms\n", c.name, static_cast<long long>(ms));
-        EXPECT_LT(ms, 1000);
+        EXPECT_LT(ms, c.maxMs);
         EXPECT_GT(laidOut.height(), 0);
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
