@@ -54,6 +54,17 @@ HtmlText decodeHtmlText(std::string_view bytes) {
     return out;
 }
 
+std::string_view pageHead(std::string_view html, std::size_t maxBytes) {
+    if (html.size() <= maxBytes) return html;
+    std::size_t cut = html.rfind('<', maxBytes);
+    // A long text without tags loses its end, not the whole of itself.
+    if (cut == std::string_view::npos || cut < maxBytes / 2) {
+        cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(html[cut]) & 0xC0) == 0x80) --cut;
+    }
+    return html.substr(0, cut);
+}
+
 namespace {
 
 enum class Nest { None, Table, List, Definitions };

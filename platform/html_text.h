@@ -1,6 +1,7 @@
 #pragma once
 // How a help page's bytes become text: a UTF-8 mark, then the charset the page declares, then a
 // guess between UTF-8 and the ANSI code page.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ struct HtmlText {
 HtmlText decodeHtmlText(std::string_view bytes);
 // The value of the first "charset=" in the first 4096 bytes, lower case; empty when none.
 std::string declaredCharset(std::string_view bytes);
+
+// How much of a page the help view lays out: a layout takes up to some 350 times the bytes it
+// is made from (a line break costs most), and a page may be 16 MiB.
+inline constexpr std::size_t MaxHtmlLaidOutBytes = std::size_t{1} << 20;
+// The page's first maxBytes at most, cut before the last tag that starts within them, or else
+// before the first character that does not fit.
+std::string_view pageHead(std::string_view html, std::size_t maxBytes = MaxHtmlLaidOutBytes);
 
 // How deep elements may nest in a page the help view lays out, and how many of those levels
 // may be tables: the layout of a table costs twice that of its cells, so its time doubles with

@@ -90,8 +90,9 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
         // A new page: its pictures are read afresh.
         pictures_.clear();
         pictureBytes_ = 0;
-        // The byte bound does not bound the layout: nesting does.
-        return QString::fromStdString(platform::flattenDeepNesting(decodeHtml(read).toStdString()));
+        // The byte bound does not bound the layout: the part laid out and its nesting do.
+        const std::string text = decodeHtml(read).toStdString();
+        return QString::fromStdString(platform::flattenDeepNesting(platform::pageHead(text)));
     }
     return read;
 }

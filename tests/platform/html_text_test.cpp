@@ -117,3 +117,24 @@ TEST(HtmlText, ATableWithTooManyCellsEndsAndItsRestFollowsAsText) {
     EXPECT_EQ(platform::flattenDeepNesting("<table><tr><td><table><tr><td>a<td>b</table><td>c</table><table><tr><td>d<td>e<td>f</table>", 16, 6, 3),
               "<table><tr><td><table><tr><td>a<td>b</table><td>c</table><table><tr><td>d<td>e<td>f</table>");
 }
+
+// A page is cut before a tag that starts within the bound, or in a text without tags at the
+// last whole character.
+TEST(HtmlText, APageIsCutBeforeATagOrACharacterPastTheBound) {
+    struct Case {
+        const char* name;
+        std::string page;
+        std::size_t max;
+        std::string head;
+    } const cases[] = {
+        {"within", "<p>abc</p>", 10, "<p>abc</p>"},
+        {"before_a_tag_that_would_not_fit", "<p>abc</p><p>def</p>", 14, "<p>abc</p>"},
+        {"before_a_tag_at_the_bound", "<p>abc</p><p>", 10, "<p>abc</p>"},
+        {"a_long_text_keeps_what_fits", "<p>" + std::string(20, 'x'), 10, "<p>" + std::string(7, 'x')},
+        {"a_character_is_not_split", "<p>一二三四五", 10, "<p>一二"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::pageHead(c.page, c.max), c.head);
+    }
+}

@@ -472,3 +472,30 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
         form.hide();
     }
 }
+
+// A page of 16 MiB is read, but only its head is laid out: laid out whole, a page of short
+// paragraphs takes some 2 GiB and seconds.
+TEST_F(HelpView, OfAHugePageOnlyItsHeadIsLaidOut) {
+    std::string body = "<p>第一段</p>";
+    while (body.size() < (std::size_t{15} << 20)) body += "<p>x</p>";
+    body += "<p>末段</p>";
+    testsupport::writeFileBytes(dir.file("huge.htm"), gbkPage(body));
+
+    forms::WebBrowser web(&form, "WebHelpCON");
+    place(web, px(0, 0, 400, 300));
+    form.show();
+    const long long before = residentBytes();
+    QElapsedTimer t;
+    t.start();
+    web.navigate(dir.file("huge.htm"));
+    qthost::HtmlView* view = viewOf(web);
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    const qint64 ms = t.elapsed();
+    const long long grown = residentBytes() - before;
+    std::printf("a page of 15 MiB: %lld ms, %lld MiB more\n", static_cast<long long>(ms), grown >> 20);
+    EXPECT_LT(ms, 5000);
+    EXPECT_LT(grown, 400ll << 20);
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("第一段")));
+    EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("末段")));
+}
