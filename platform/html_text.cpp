@@ -221,8 +221,10 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
         const Nest part = partOf(name);
         if (part != Nest::None) {
             Open* holder = containerOf(part);
-            if (holder && !holder->dropped && part == Nest::Table && !closing && (name == "td" || name == "th") &&
-                ++holder->cells > maxTableCells) {
+            const bool cell = name == "td" || name == "th";
+            // A row past the last cell kept would stay empty: it goes with the rest.
+            if (holder && !holder->dropped && part == Nest::Table && !closing && (cell || name == "tr") &&
+                (cell ? ++holder->cells : holder->cells + 1) > maxTableCells) {
                 // The rest of a table too wide or too long to lay out goes on as text after it.
                 out += "</table>";
                 holder->dropped = true;

@@ -113,6 +113,8 @@ TEST(HtmlText, PicturesPastTheBoundGo) {
 TEST(HtmlText, ATableWithTooManyCellsEndsAndItsRestFollowsAsText) {
     EXPECT_EQ(platform::flattenDeepNesting("<table border=1><tr><td>1<td>2<tr><td>3</td><td>4</td></tr><tr><td>5</table>after", 16, 6, 3),
               "<table border=1><tr><td>1<td>2<tr><td>3</td></table> 4<br> 5after");
+    EXPECT_EQ(platform::flattenDeepNesting("<table><tr><td>1<td>2</td></tr><tr><td>3</table>after", 16, 6, 2),
+              "<table><tr><td>1<td>2</td></tr></table><br> 3after");
     // Each table counts its own; a nested one's cells are not its holder's.
     EXPECT_EQ(platform::flattenDeepNesting("<table><tr><td><table><tr><td>a<td>b</table><td>c</table><table><tr><td>d<td>e<td>f</table>", 16, 6, 3),
               "<table><tr><td><table><tr><td>a<td>b</table><td>c</table><table><tr><td>d<td>e<td>f</table>");
