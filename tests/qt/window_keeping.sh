@@ -13,7 +13,7 @@ window_manager=openbox
 command -v cc >/dev/null || { echo "window_keeping: no C compiler for the window manager's requests"; exit 77; }
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
-cc -o "$tmp/wm_state" "$(dirname "$0")/wm_state.c" -lX11 || fail "the window manager's requests do not build"
+cc -o "$tmp/wm_request" "$(dirname "$0")/wm_request.c" -lX11 || fail "the window manager's requests do not build"
 
 states() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 minimised() { states "$1" | grep -q _NET_WM_STATE_HIDDEN; }
@@ -77,7 +77,7 @@ log_in
 click_at $((px + (3930 + 435) / 15)) $((py + (450 + 2355 + 165) / 15))
 tips=$(find_window 321 342) || fail "no tips dialog"
 sleep 0.5
-"$tmp/wm_state" "$tips" add _NET_WM_STATE_SHADED
+"$tmp/wm_request" "$tips" add _NET_WM_STATE_SHADED
 sleep 0.2
 shot keeping-tips-shaded
 within 5 not eval 'states "$tips" | grep -q _NET_WM_STATE_SHADED' || fail "the tips dialog stays rolled up"
