@@ -80,11 +80,9 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     if (!url.isLocalFile() && !url.scheme().isEmpty()) return {};
     const QString local = url.isLocalFile() ? url.toLocalFile() : url.path();
     if (!QDir::isAbsolutePath(local)) return QByteArray();
-    if (type == QTextDocument::ImageResource) return picture(local);
-    // A page is data an update may replace: it may name a device, a FIFO or a huge file, and
-    // none of them may hold the view.
-    const std::optional<std::string> bytes = platform::readFileInside(
-        platform::programFolder(), platform::resolvePath(local.toStdString()), kMaxResourceBytes);
+    const std::string path = platform::resolvePath(local.toStdString());
+    if (type == QTextDocument::ImageResource) return picture(path);
+    const std::optional<std::string> bytes = readResource(path);
     const QByteArray read = bytes ? QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())) : QByteArray();
     if (type == QTextDocument::HtmlResource) {
         // A new page: its pictures are read afresh.
@@ -97,13 +95,17 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     return read;
 }
 
-QVariant HtmlView::picture(const QString& local) {
-    const std::string path = platform::resolvePath(local.toStdString());
+// A page is data an update may replace: it may name a device, a FIFO or a huge file, and none
+// of them may hold the view.
+std::optional<std::string> HtmlView::readResource(const std::string& path) const {
+    return platform::readFileInside(platform::programFolder(), path, kMaxResourceBytes);
+}
+
+QVariant HtmlView::picture(const std::string& path) {
     auto known = pictures_.find(path);
     if (known == pictures_.end()) {
         QPixmap pixmap;
-        if (const std::optional<std::string> bytes =
-                platform::readFileInside(platform::programFolder(), path, kMaxResourceBytes)) {
+        if (const std::optional<std::string> bytes = readResource(path)) {
             QByteArray encoded(bytes->data(), static_cast<qsizetype>(bytes->size()));
             QBuffer buffer(&encoded);
             QImageReader reader(&buffer);

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace qthost {
@@ -39,7 +40,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    QVariant picture(const QString& local);
+    std::optional<std::string> readResource(const std::string& path) const;
+    // The picture of a file, decoded once for the page.
+    QVariant picture(const std::string& path);
 
     std::string location_;
     int navigation_ = -1;
