@@ -1,6 +1,7 @@
 #include "platform/html_text.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/legacy_text.h"
@@ -53,6 +54,17 @@ HtmlText decodeHtmlText(std::string_view bytes) {
     return out;
 }
 
+std::string_view pageHead(std::string_view html, std::size_t maxBytes) {
+    if (html.size() <= maxBytes) return html;
+    std::size_t cut = html.rfind('<', maxBytes);
+    // A long text without tags loses its end, not the whole of itself.
+    if (cut == std::string_view::npos || cut < maxBytes / 2) {
+        cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(html[cut]) & 0xC0) == 0x80) --cut;
+    }
+    return html.substr(0, cut);
+}
+
 namespace {
 
 enum class Nest { None, Table, List, Definitions };
@@ -72,6 +84,25 @@ Nest partOf(std::string_view name) {
     if (name == "li") return Nest::List;
     if (name == "dt" || name == "dd") return Nest::Definitions;
     return Nest::None;
+}
+
+// Tags that only mark a page's parts, never nested.
+bool structural(std::string_view name) { return name == "html" || name == "head" || name == "body" || name == "!doctype"; }
+
+// Elements that have no content and no end tag.
+bool voidElement(std::string_view name) {
+    static constexpr std::string_view names[] = {"area", "base",  "basefont", "br",    "embed", "frame",  "hr",
+                                                 "img",  "input", "isindex",  "keygen", "link", "meta", "param",
+                                                 "source", "track", "wbr"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// Elements that start a line of their own.
+bool blockLevel(std::string_view name) {
+    static constexpr std::string_view names[] = {"address", "blockquote", "center", "div", "dl",  "form", "h1",
+                                                 "h2",      "h3",         "h4",     "h5",  "h6",  "ol",   "p",
+                                                 "pre",     "table",      "ul",     "menu", "dir"};
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 // The end of the tag that starts at `from` ('<'), past its '>'; quoted values may hold '>'.
@@ -94,21 +125,48 @@ std::size_t tagEnd(std::string_view html, std::size_t from) {
 
 }  // namespace
 
-std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTableDepth) {
+std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTableDepth, int maxTableCells,
+                               int maxPictures) {
     struct Open {
         std::string name;
         Nest kind;
         bool dropped;
+        int cells = 0;
     };
     std::vector<Open> open;
+    // How many of each name and kind are open: a close without its open, or a cell without a
+    // table, must not walk a stack as deep as the page.
+    std::unordered_map<std::string, int> named;
+    int containers[4] = {};
     int tables = 0;  // open and kept
+    int pictures = 0;
     std::string out;
     out.reserve(html.size());
-    // Whether the innermost open container of this kind was dropped.
-    const auto droppedPart = [&](Nest kind) {
-        for (auto it = open.rbegin(); it != open.rend(); ++it)
-            if (it->kind == kind) return it->dropped;
-        return false;
+    std::size_t lastBreak = std::string::npos;  // where the last line break we put in ends
+    const auto lineBreak = [&] {
+        if (lastBreak == out.size()) return;
+        out += "<br>";
+        lastBreak = out.size();
+    };
+    const auto pop = [&] {
+        const Open& o = open.back();
+        if (o.kind == Nest::Table && !o.dropped) --tables;
+        --containers[static_cast<int>(o.kind)];
+        --named[o.name];
+        open.pop_back();
+    };
+    // The innermost open container of the part's kind, with whatever was opened in it since
+    // (the previous cell's, the previous item's) closed; none when a list part stands in a
+    // table with no list of its own.
+    const auto containerOf = [&](Nest kind) -> Open* {
+        if (containers[static_cast<int>(kind)] == 0) return nullptr;
+        std::size_t at = open.size();
+        while (at > 0 && open[at - 1].kind != kind) {
+            if (kind != Nest::Table && open[at - 1].kind == Nest::Table) return nullptr;
+            --at;
+        }
+        while (open.size() > at) pop();
+        return &open.back();
     };
     std::size_t i = 0;
     while (i < html.size()) {
@@ -155,36 +213,62 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
             i = stop;
             continue;
         }
-        const Nest kind = nestOf(name);
-        if (kind != Nest::None) {
-            if (!closing) {
-                const bool drop = static_cast<int>(open.size()) >= maxDepth || (kind == Nest::Table && tables >= maxTableDepth);
-                open.push_back({name, kind, drop});
-                if (!drop) {
-                    out.append(tag);
-                    if (kind == Nest::Table) ++tables;
-                }
-                continue;
-            }
-            auto match = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.name == name; });
-            if (match == open.rend()) {
-                out.append(tag);
-                continue;
-            }
-            const bool dropped = match->dropped;
-            for (auto it = open.rbegin(); it != std::next(match); ++it)
-                if (it->kind == Nest::Table && !it->dropped) --tables;
-            open.erase(std::next(match).base(), open.end());
-            if (!dropped) out.append(tag);
+        if (structural(name) || voidElement(name)) {
+            if (!closing && name == "img" && ++pictures > maxPictures) continue;
+            out.append(tag);
             continue;
         }
         const Nest part = partOf(name);
-        if (part != Nest::None && droppedPart(part)) {
-            if (!closing && (name == "tr" || name == "li" || name == "dt" || name == "dd")) out += "<br>";
-            if (!closing && (name == "td" || name == "th")) out += ' ';
+        if (part != Nest::None) {
+            Open* holder = containerOf(part);
+            const bool cell = name == "td" || name == "th";
+            // A row past the last cell kept would stay empty: it goes with the rest.
+            if (holder && !holder->dropped && part == Nest::Table && !closing && (cell || name == "tr") &&
+                (cell ? ++holder->cells : holder->cells + 1) > maxTableCells) {
+                // The rest of a table too wide or too long to lay out goes on as text after it.
+                out += "</table>";
+                holder->dropped = true;
+                --tables;
+            }
+            if (holder && holder->dropped) {
+                if (!closing && (name == "tr" || name == "li" || name == "dt" || name == "dd")) out += "<br>";
+                if (!closing && (name == "td" || name == "th")) out += ' ';
+                continue;
+            }
+            out.append(tag);
             continue;
         }
-        out.append(tag);
+        const Nest kind = nestOf(name);
+        if (!closing) {
+            // A paragraph ends where another, or a block, begins.
+            if (!open.empty() && open.back().name == "p" && blockLevel(name)) {
+                const bool dropped = open.back().dropped;
+                pop();
+                if (dropped) lineBreak();
+            }
+            const bool drop = static_cast<int>(open.size()) >= maxDepth || (kind == Nest::Table && tables >= maxTableDepth);
+            open.push_back({name, kind, drop});
+            ++containers[static_cast<int>(kind)];
+            ++named[name];
+            if (!drop) {
+                out.append(tag);
+                if (kind == Nest::Table) ++tables;
+            } else if (kind == Nest::None && blockLevel(name)) {
+                lineBreak();
+            }
+            continue;
+        }
+        if (named[name] == 0) {
+            out.append(tag);
+            continue;
+        }
+        while (open.back().name != name) pop();
+        const bool dropped = open.back().dropped;
+        pop();
+        if (!dropped)
+            out.append(tag);
+        else if (kind == Nest::None && blockLevel(name))
+            lineBreak();
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "ui/FrmQZMSGBOX.h"
 
+#include <algorithm>
+
 #include "app/program.h"
 #include "forms/on_error.h"
 #include "platform/numbers.h"
@@ -63,7 +65,20 @@ void FrmQZMSGBOX::ask(const std::string& title, const std::string& icon, const s
     LblTitle.setCaption(title);
     iconFailure([&] { Image1.setPicture(p_.SkinPicture(icon)); });
     LblPrompt.setCaption(prompt);
+    fitPrompt();
     show(true);
+}
+
+// A prompt of more lines than its area (a long address wraps into many) makes the box taller,
+// within the screen, rather than lose its last lines.
+void FrmQZMSGBOX::fitPrompt() {
+    const int needed = static_cast<int>(LblPrompt.lines().size()) * LblPrompt.lineHeight();
+    const int room = runtime().host().screenSize().height - height();
+    const int grow = std::min(needed - LblPrompt.height(), room);
+    if (grow <= 0) return;
+    LblPrompt.setHeight(LblPrompt.height() + grow);
+    for (int i : {0, 1}) LblClick(i).setTop(LblClick(i).top() + grow);
+    setHeight(height() + grow);
 }
 
 void FrmQZMSGBOX::LblClick_Click(int Index) {

@@ -31,6 +31,8 @@ public:
     void lblMove_MouseDown(int Button, int Shift, int X, int Y);
 
 private:
+    void fitPrompt();
+
     Program& p_;
 };
 

@@ -1,8 +1,10 @@
 #include "host/qt/html_view.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QUrl>
@@ -80,15 +82,53 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
     if (!url.isLocalFile() && !url.scheme().isEmpty()) return {};
     const QString local = url.isLocalFile() ? url.toLocalFile() : url.path();
     if (!QDir::isAbsolutePath(local)) return QByteArray();
-    // A page is data an update may replace: it may name a device, a FIFO or a huge file, and
-    // none of them may hold the view.
-    const std::optional<std::string> bytes = platform::readFileInside(
-        host_.programFolder(), platform::resolvePath(local.toStdString()), kMaxResourceBytes);
+    const std::string path = platform::resolvePath(local.toStdString());
+    if (type == QTextDocument::ImageResource) return picture(path);
+    const std::optional<std::string> bytes = readResource(path);
     const QByteArray read = bytes ? QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())) : QByteArray();
-    // The byte bound does not bound the layout: nesting does.
-    if (type == QTextDocument::HtmlResource)
-        return QString::fromStdString(platform::flattenDeepNesting(decodeHtml(read).toStdString()));
+    if (type == QTextDocument::HtmlResource) {
+        // A new page: its pictures are read afresh.
+        pictures_.clear();
+        pictureBytes_ = 0;
+        // The byte bound does not bound the layout: the part laid out and its nesting do.
+        const std::string text = decodeHtml(read).toStdString();
+        return QString::fromStdString(platform::flattenDeepNesting(platform::pageHead(text)));
+    }
     return read;
+}
+
+// A page is data an update may replace: it may name a device, a FIFO or a huge file, and none
+// of them may hold the view.
+std::optional<std::string> HtmlView::readResource(const std::string& path) const {
+    return platform::readFileInside(host_.programFolder(), path, kMaxResourceBytes);
+}
+
+QVariant HtmlView::picture(const std::string& path) {
+    auto known = pictures_.find(path);
+    if (known == pictures_.end()) {
+        QPixmap pixmap;
+        if (const std::optional<std::string> bytes = readResource(path)) {
+            QByteArray encoded(bytes->data(), static_cast<qsizetype>(bytes->size()));
+            QBuffer buffer(&encoded);
+            QImageReader reader(&buffer);
+            const auto cost = [](QSize size) { return std::size_t(size.width()) * std::size_t(size.height()) * 4; };
+            const std::size_t room = kMaxPagePictureBytes - pictureBytes_;
+            // Its size is mostly known before its pixels: one past the page's bound is not decoded.
+            const QSize announced = reader.size();
+            if (!announced.isValid() || cost(announced) <= room) {
+                const QImage image = reader.read();
+                if (!image.isNull() && cost(image.size()) <= room) {
+                    pixmap = QPixmap::fromImage(image);
+                    pictureBytes_ += cost(image.size());
+                }
+            }
+        }
+        known = pictures_.emplace(path, pixmap).first;
+    }
+    // Every address of one file shares the one pixmap; the document converts any other kind
+    // of answer into a picture of its own for each address.
+    if (known->second.isNull()) return QByteArray();
+    return known->second;
 }
 
 }  // namespace qthost

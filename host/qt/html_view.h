@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPixmap>
 #include <QString>
 #include <QTextBrowser>
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace qthost {
@@ -21,6 +24,9 @@ public:
     // A page, picture or style sheet is read only when it is a regular file inside the program
     // folder and no larger than this; anything else shows as missing.
     static constexpr std::size_t kMaxResourceBytes = std::size_t{16} << 20;
+    // The decoded pictures of one page together: a page may name one picture under thousands
+    // of addresses, or thousands of pictures. Past this a picture shows as missing.
+    static constexpr std::size_t kMaxPagePictureBytes = std::size_t{64} << 20;
 
     explicit HtmlView(FormWindow* parent);
     // A local path (any letter case, "\" separators) or a file: URL; anything else, and a
@@ -38,8 +44,16 @@ protected:
 
 private:
     const QtHost& host_;
+    std::optional<std::string> readResource(const std::string& path) const;
+    // The picture of a file, decoded once for the page.
+    QVariant picture(const std::string& path);
+
     std::string location_;
     int navigation_ = -1;
+    // The page's pictures by file, whatever the address's query or fragment; a null pixmap
+    // for one that is missing.
+    std::map<std::string, QPixmap> pictures_;
+    std::size_t pictureBytes_ = 0;
 };
 
 }  // namespace qthost

@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "host/qt/fonts.h"
+#include "host/qt/window_keeper.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "platform/vb_error.h"
@@ -58,32 +59,6 @@ public:
         if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return true;
         return QObject::eventFilter(watched, e);
-    }
-};
-
-// A window that blocks others takes no minimise, whatever the window manager makes of its
-// hints: minimised, the learner would face windows that take no input and no way back to it.
-class ModalKeeper : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::WindowStateChange) {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (w && w->isWindow() && w->isModal() && w->isMinimized() && !minimisedByModel(*w))
-                QTimer::singleShot(0, w, [w] {
-                    if (!w->isVisible() || !w->isMinimized()) return;
-                    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-                    w->show();
-                    w->raise();
-                    w->activateWindow();
-                });
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    static bool minimisedByModel(const QWidget& w) {
-        auto* form = dynamic_cast<const FormWindow*>(&w);
-        return form && form->form().windowState() == 1;
     }
 };
 
@@ -151,8 +126,7 @@ QtHost::QtHost() {
         wake_ = true;
     });
     QCoreApplication::instance()->installEventFilter(quitWatcher_.get());
-    modalKeeper_ = std::make_unique<ModalKeeper>();
-    QCoreApplication::instance()->installEventFilter(modalKeeper_.get());
+    windowKeeper_ = std::make_unique<WindowKeeper>();
     // Windows come and go as the model says; hiding the last one ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     // Two, and the paint makes a third.
@@ -167,7 +141,6 @@ QtHost::~QtHost() {
     if (waitFd_ >= 0) ::close(waitFd_);
     if (auto* app = QCoreApplication::instance()) {
         app->removeEventFilter(quitWatcher_.get());
-        app->removeEventFilter(modalKeeper_.get());
     }
     for (auto& [form, w] : windows_) delete w;
     for (auto& o : trash_) delete o.data();

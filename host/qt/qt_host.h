@@ -130,7 +130,7 @@ private:
     std::unique_ptr<QSocketNotifier> waitNotifier_;
     QObject context_;  // owner of the host's connections
     std::unique_ptr<QObject> quitWatcher_;
-    std::unique_ptr<QObject> modalKeeper_;
+    std::unique_ptr<QObject> windowKeeper_;
     bool wake_ = false;
     bool timedOut_ = false;
     bool quitting_ = false;

@@ -76,3 +76,67 @@ TEST(HtmlText, TablesAndListsNestedTooDeepAreFlattened) {
     EXPECT_EQ(platform::flattenDeepNesting(levels(17, "<ul><li>")), levels(16, "<ul><li>") + "<br>");
     EXPECT_EQ(platform::flattenDeepNesting(levels(7, "<table><tr><td>")), levels(6, "<table><tr><td>") + "<br> ");
 }
+
+// Any element counts towards the depth: what lies deeper loses its own tags, a block still
+// starts a line. Tags that cannot nest (empty ones, the page's own) do not count.
+TEST(HtmlText, AnyElementNestedTooDeepIsFlattened) {
+    struct Case {
+        const char* name;
+        std::string page, flattened;
+    };
+    const Case cases[] = {
+        {"divs", "<div>a<div>b<div>c<div>d</div>e</div>f</div>g</div>", "<div>a<div>b<br>c<br>d<br>e<br>f</div>g</div>"},
+        {"spans", "<span>a<span>b<span>c<b>d</b></span></span></span>", "<span>a<span>bcd</span></span>"},
+        {"a_list_under_divs", "<div><div><ul><li>x<li>y</ul></div></div>", "<div><div><br>x<br>y</div></div>"},
+        {"empty_and_page_tags_do_not_count",
+         "<html><body><div><img src=a.png><br><hr><div>x<input></div></div></body></html>",
+         "<html><body><div><img src=a.png><br><hr><div>x<input></div></div></body></html>"},
+        {"a_paragraph_ends_at_the_next", "<div><p>a<p>b<p>c</div>", "<div><p>a<p>b<p>c</div>"},
+        {"what_a_cell_left_open_ends_with_it", "<table><tr><td><font>a<td><font>b</td><td><font>c</table>",
+         "<table><tr><td><font>a<td><font>b</td><td><font>c</table>"},
+        {"a_close_without_its_open_stays", "<div></span>x</div></div>", "<div></span>x</div></div>"},
+        {"a_misnested_close_ends_what_it_holds", "<b><i><u>x</b><b><i>y</i></b>", "<b><i>x</b><b><i>y</i></b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::flattenDeepNesting(c.page, 2), c.flattened);
+    }
+}
+
+// Pictures past the bound (two here) go, whatever else the page holds.
+TEST(HtmlText, PicturesPastTheBoundGo) {
+    EXPECT_EQ(platform::flattenDeepNesting("<img src=a.png><p><IMG SRC='b.png'>x<br><img src=c.png>y</p><img src=d.png>", 16, 6, 10, 2),
+              "<img src=a.png><p><IMG SRC='b.png'>x<br>y</p>");
+}
+
+// A table's cells past the bound (three here) follow it as text, row by row.
+TEST(HtmlText, ATableWithTooManyCellsEndsAndItsRestFollowsAsText) {
+    EXPECT_EQ(platform::flattenDeepNesting("<table border=1><tr><td>1<td>2<tr><td>3</td><td>4</td></tr><tr><td>5</table>after", 16, 6, 3),
+              "<table border=1><tr><td>1<td>2<tr><td>3</td></table> 4<br> 5after");
+    EXPECT_EQ(platform::flattenDeepNesting("<table><tr><td>1<td>2</td></tr><tr><td>3</table>after", 16, 6, 2),
+              "<table><tr><td>1<td>2</td></tr></table><br> 3after");
+    // Each table counts its own; a nested one's cells are not its holder's.
+    EXPECT_EQ(platform::flattenDeepNesting("<table><tr><td><table><tr><td>a<td>b</table><td>c</table><table><tr><td>d<td>e<td>f</table>", 16, 6, 3),
+              "<table><tr><td><table><tr><td>a<td>b</table><td>c</table><table><tr><td>d<td>e<td>f</table>");
+}
+
+// A page is cut before a tag that starts within the bound, or in a text without tags at the
+// last whole character.
+TEST(HtmlText, APageIsCutBeforeATagOrACharacterPastTheBound) {
+    struct Case {
+        const char* name;
+        std::string page;
+        std::size_t max;
+        std::string head;
+    } const cases[] = {
+        {"within", "<p>abc</p>", 10, "<p>abc</p>"},
+        {"before_a_tag_that_would_not_fit", "<p>abc</p><p>def</p>", 14, "<p>abc</p>"},
+        {"before_a_tag_at_the_bound", "<p>abc</p><p>", 10, "<p>abc</p>"},
+        {"a_long_text_keeps_what_fits", "<p>" + std::string(20, 'x'), 10, "<p>" + std::string(7, 'x')},
+        {"a_character_is_not_split", "<p>一二三四五", 10, "<p>一二"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::pageHead(c.page, c.max), c.head);
+    }
+}

@@ -38,9 +38,6 @@ alt_f4() {  # WINDOW: the manager's close on a window activated as a click would
     sleep 1
 }
 minimise() { xdotool windowminimize "$1"; sleep 0.3; }
-# Where a window's client area lies on the screen; under a window manager xdotool's geometry
-# can be its frame's.
-client_corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
 
 home=$(find_window 800 600) || fail "no home window"
 sleep 1

@@ -16,7 +16,7 @@ command -v cc >/dev/null || { echo "exam_walk: no C compiler for the window mana
 export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
-cc -o "$tmp/wm_close" "$(dirname "$0")/wm_close.c" -lX11 || fail "the window manager's close does not build"
+cc -o "$tmp/wm_request" "$(dirname "$0")/wm_request.c" -lX11 || fail "the window manager's close does not build"
 
 # The windows that cover the screen (the login, the score report) are the screen's size. The
 # controls are placed in design twips, 15 to a pixel, from a window's or a page's corner.
@@ -159,7 +159,7 @@ crlf_only "$install/ksdata/288892.mxy" || fail "the history's lines do not end w
 # picture window stayed loaded unseen since the exam's first question. The program ends, and
 # started again it opens the home screen, not the message that a copy is running; the paper
 # section there, its first row with the score.
-"$tmp/wm_close" "$report" || fail "the window manager's close was not sent"
+"$tmp/wm_request" "$report" close || fail "the window manager's close was not sent"
 for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
 kill -0 "$program_pid" 2>/dev/null && fail "the program still runs with its last window closed"
 status=0

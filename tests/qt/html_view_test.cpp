@@ -6,12 +6,14 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,10 +65,22 @@ std::vector<QImage> picturesOf(QTextBrowser* view) {
             const QTextCharFormat f = it.fragment().charFormat();
             if (!f.isImageFormat()) continue;
             const QVariant r = view->document()->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
-            out.push_back(r.userType() == QMetaType::QByteArray ? QImage::fromData(r.toByteArray()) : r.value<QImage>());
+            if (r.userType() == QMetaType::QByteArray)
+                out.push_back(QImage::fromData(r.toByteArray()));
+            else if (r.userType() == QMetaType::QPixmap)
+                out.push_back(r.value<QPixmap>().toImage());
+            else
+                out.push_back(r.value<QImage>());
         }
     }
     return out;
+}
+
+// The program's resident memory in bytes.
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
 }
 
 class HelpView : public qttest::QtHostTest {
@@ -84,6 +98,24 @@ protected:
         host.sync();
         qthost::FormWindow* w = host.windowOf(form);
         return w ? w->browserFor(web) : nullptr;
+    }
+    // Navigates to the page and paints it: the view, how long that took and how much the
+    // program grew meanwhile.
+    struct Shown {
+        qthost::HtmlView* view = nullptr;
+        qint64 ms = 0;
+        long long grown = 0;
+    };
+    Shown showPage(forms::WebBrowser& web, const std::string& page) {
+        const long long before = residentBytes();
+        QElapsedTimer t;
+        t.start();
+        web.navigate(page);
+        Shown shown{viewOf(web)};
+        if (shown.view) shown.view->grab();
+        shown.ms = t.elapsed();
+        shown.grown = residentBytes() - before;
+        return shown;
     }
     // The program folder, where the pages are.
     testsupport::TempDir dir;
@@ -326,4 +358,143 @@ TEST_F(HelpView, DeeplyNestedTablesAndListsLayOutAtOnce) {
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
         form.hide();
     }
+}
+
+// One picture named under many addresses (a query or a fragment each) is read and decoded
+// once: the page costs the picture, not the picture times its addresses.
+TEST_F(HelpView, APictureNamedUnderManyAddressesIsReadOnce) {
+    QImage picture(1024, 768, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    testsupport::writeFileBytes(dir.file("pic.bmp"), qttest::encoded(picture, "BMP"));  // 3 MiB
+    std::string body;
+    // Each address decoded on its own would take more than 900 MiB.
+    constexpr int kAddresses = 300;
+    for (int i = 0; i < kAddresses; ++i)
+        body += "<img src=\"" + std::string(i % 3 == 0 ? "PIC.BMP" : "pic.bmp") + (i % 2 ? "?" : "#") +
+                std::to_string(i) + "\">";
+    testsupport::writeFileBytes(dir.file("many.htm"), gbkPage(body));
+
+    forms::WebBrowser web(&form, "WebHelpCON");
+    place(web, px(0, 0, 400, 300));
+    form.show();
+    const Shown shown = showPage(web, dir.file("many.htm"));
+    qthost::HtmlView* view = shown.view;
+    ASSERT_NE(view, nullptr);
+    const long long before = residentBytes();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    view->grab();
+    const qint64 ms = shown.ms;
+    const long long grown = shown.grown + residentBytes() - before;
+    std::printf("%d addresses of one picture: %lld ms, %lld MiB more\n", kAddresses, static_cast<long long>(ms),
+                grown >> 20);
+    EXPECT_LT(ms, 3000);
+    EXPECT_LT(grown, 100ll << 20);
+    const std::vector<QImage> pictures = picturesOf(view);
+    ASSERT_EQ(pictures.size(), std::size_t{kAddresses});
+    for (const QImage& p : pictures) EXPECT_EQ(p.size(), QSize(1024, 768));
+}
+
+// The decoded pictures of one page are bounded together; the next page has the bound afresh.
+TEST_F(HelpView, APagesPicturesAreBoundedTogether) {
+    // 4 MiB each decoded, a few hundred bytes on disk.
+    QImage picture(1024, 1024, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const std::string png = qttest::encoded(picture, "PNG");
+    std::string body;
+    for (int i = 0; i < 24; ++i) {
+        testsupport::writeFileBytes(dir.file("p" + std::to_string(i) + ".png"), png);
+        body += "<img src=\"p" + std::to_string(i) + ".png\">";
+    }
+    testsupport::writeFileBytes(dir.file("all.htm"), gbkPage(body));
+    testsupport::writeFileBytes(dir.file("last.htm"), gbkPage("<img src=\"p23.png\">"));
+
+    forms::WebBrowser web(&form, "WebHelpCON");
+    place(web, px(0, 0, 400, 300));
+    form.show();
+    web.navigate(dir.file("all.htm"));
+    qthost::HtmlView* view = viewOf(web);
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    const std::vector<QImage> pictures = picturesOf(view);
+    ASSERT_EQ(pictures.size(), 24u);
+    const std::size_t each = 1024 * 1024 * 4;
+    const std::size_t fit = qthost::HtmlView::kMaxPagePictureBytes / each;
+    for (std::size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(!pictures[i].isNull(), i < fit) << i;
+
+    web.navigate(dir.file("last.htm"));
+    viewOf(web);
+    view->grab();
+    const std::vector<QImage> again = picturesOf(view);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_FALSE(again[0].isNull());
+}
+
+// Pages an update may bring that would keep the view busy for seconds or more: deep nesting of
+// any element, a table far wider than a page, pictures by the ten thousand.
+TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
+    const auto nested = [](const std::string& open, const std::string& close) {
+        std::string body;
+        for (int i = 0; i < 20000; ++i) body += open;
+        body += "最深处的文字";
+        for (int i = 0; i < 20000; ++i) body += close;
+        return body + "<p>页尾的文字</p>";
+    };
+    std::string table = "<table border=1>";
+    for (int r = 0; r < 30; ++r) {
+        table += "<tr>";
+        for (int c = 0; c < 2000; ++c) table += "<td>" + std::to_string(c) + "</td>";
+        table += "</tr>";
+    }
+    table += "</table><p>最深处的文字</p><p>页尾的文字</p>";
+    std::string pictures = "<p>最深处的文字";
+    for (int i = 0; i < 20000; ++i) pictures += "<img src=\"dot.png?" + std::to_string(i) + "\">";
+    pictures += "</p><p>页尾的文字</p>";
+    // Laid out whole, the pictures would take minutes; a paragraph of the thousands kept still
+    // takes more than the rest.
+    const struct {
+        const char* name;
+        std::string body;
+        qint64 maxMs;
+    } cases[] = {
+        {"div", nested("<div>", "</div>"), 1000},
+        {"span", nested("<span>", "</span>"), 1000},
+        {"table_30x2000", table, 1000},
+        {"pictures_20000", pictures, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFileBytes(dir.file(std::string(c.name) + ".htm"), gbkPage(c.body));
+        forms::WebBrowser web(&form, "WebHelpCON");
+        place(web, px(0, 0, 400, 300));
+        form.show();
+        const auto [view, ms, grown] = showPage(web, dir.file(std::string(c.name) + ".htm"));
+        ASSERT_NE(view, nullptr);
+        const QSizeF laidOut = view->document()->size();
+        std::printf("%s: shown in %lld ms\n", c.name, static_cast<long long>(ms));
+        EXPECT_LT(ms, c.maxMs);
+        EXPECT_GT(laidOut.height(), 0);
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
+        form.hide();
+    }
+}
+
+// A page of 16 MiB is read, but only its head is laid out: laid out whole, a page of short
+// paragraphs takes some 2 GiB and seconds.
+TEST_F(HelpView, OfAHugePageOnlyItsHeadIsLaidOut) {
+    std::string body = "<p>第一段</p>";
+    while (body.size() < (std::size_t{15} << 20)) body += "<p>x</p>";
+    body += "<p>末段</p>";
+    testsupport::writeFileBytes(dir.file("huge.htm"), gbkPage(body));
+
+    forms::WebBrowser web(&form, "WebHelpCON");
+    place(web, px(0, 0, 400, 300));
+    form.show();
+    const auto [view, ms, grown] = showPage(web, dir.file("huge.htm"));
+    ASSERT_NE(view, nullptr);
+    std::printf("a page of 15 MiB: %lld ms, %lld MiB more\n", static_cast<long long>(ms), grown >> 20);
+    EXPECT_LT(ms, 5000);
+    EXPECT_LT(grown, 450ll << 20);  // some 130 MiB here; a sanitizer's build takes more
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("第一段")));
+    EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("末段")));
 }

@@ -44,14 +44,22 @@ open_unit_practice() {
 # 模拟考试 tab, its start button, the login with a seat and an ID; sets what
 # find_session_windows sets. A screenshot name, if given, is taken of the paper list.
 open_first_exam() {
+    open_first_login "$@"
+    log_in
+}
+# Up to the first fixed paper's login; sets logon (its window id).
+open_first_login() {
     local hx hy
     read -r hx hy _ _ <<<"$(geometry "$1")"
     click_at $((hx + (2835 + 615) / 15)) $((hy + (435 + 600) / 15))  # 模拟考试
     sleep 0.5
     [[ -z ${2:-} ]] || shot "$2"
     click_at $((hx + (2880 + 3000 + 637) / 15)) $((hy + (1650 + 120 + 630 + 225) / 15))  # 开始考试
-    find_window 1280 1024 >/dev/null || fail "no login window"
+    logon=$(find_window 1280 1024) || fail "no login window"
     sleep 0.5
+}
+# The login shown: a seat and an ID, then the exam's windows.
+log_in() {
     click_at $(((5070 + 1627) / 15)) $(((4440 + 180) / 15))  # the seat
     xdotool key ctrl+a; sleep 0.2
     xdotool type --delay 100 07

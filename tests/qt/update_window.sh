@@ -18,6 +18,8 @@ if python3 -c "import socket,sys; s=socket.socket(); sys.exit(s.connect_ex(('127
     echo "update_window: something already listens on 127.0.0.1:$port"
     exit 77
 fi
+# The upgrade opens the product's page on the desktop: here, nowhere.
+export BROWSER=true
 source "$(dirname "$0")/xsession.sh"
 
 home=$(find_window 800 600) || fail "no home window"
@@ -44,6 +46,23 @@ shot update-no-server
 read -r ux uy _ _ <<<"$(geometry "$update")"
 click_at $((ux + 277)) $((uy + 207))  # close
 sleep 0.5
+
+# The upgrade question (升级程序), whose prompt holds an address and leading blank lines: the
+# program's own box grows within the screen to show it whole, and its second button leaves it.
+click_at $((hx + 538)) $((hy + 515))
+update=$(find_window 370 250) || fail "no update window for the upgrade question"
+sleep 1
+read -r ux uy _ _ <<<"$(geometry "$update")"
+click_at $((ux + 98)) $((uy + 207))  # 升级程序
+box=$(other_window "$home" "$update") || fail "no upgrade question"
+sleep 1
+read -r bx by bw bh <<<"$(geometry "$box")"
+((bw == 370 && bh > 250 && by >= 0 && by + bh <= 1024)) || fail "the upgrade question is $bw x $bh at $by"
+shot update-upgrade-question
+click_at $((bx + (3960 + 675) / 15)) $((by + bh - (3750 - 2880 - 225) / 15))  # the second button
+for _ in $(seq 50); do shown "$box" || break; sleep 0.1; done
+shown "$box" && fail "the upgrade question stayed"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended without the upgrade confirmed"
 
 # A server with a newer list of two missing files.
 cat >"$tmp/server.py" <<'PY'

@@ -133,6 +133,52 @@ TEST_F(QtHostTest, WindowsThatBlockOthersComeBackWhenMinimised) {
     EXPECT_TRUE(plain->isMinimized());
 }
 
+// A window without a taskbar entry follows the windows that have one: minimised alone it comes
+// back, it goes down with the last of them and comes back with the first; alone on the screen
+// it cannot stay minimised. One the model minimises stays so.
+TEST_F(QtHostTest, AWindowWithoutATaskbarEntryFollowsTheWindowsThatHaveOne) {
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) host.waitForInput(0);
+    };
+    TestForm panel(rt);
+    panel.setShowInTaskbar(false);
+    form.show();
+    panel.show();
+    host.sync();
+    QWidget* main = host.windowOf(form);
+    QWidget* tool = host.windowOf(panel);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->windowType(), Qt::Tool);
+
+    tool->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_FALSE(tool->isMinimized()) << "minimised while its owner is shown";
+
+    main->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_TRUE(main->isMinimized());
+    EXPECT_TRUE(tool->isMinimized()) << "left on the screen without its owner";
+    main->setWindowState(Qt::WindowNoState);
+    main->show();
+    settle();
+    EXPECT_FALSE(tool->isMinimized()) << "not back with its owner";
+    EXPECT_TRUE(tool->isVisible());
+
+    // The only window shown: nothing would bring it back.
+    form.hide();
+    settle();
+    tool->setWindowState(Qt::WindowMinimized);
+    settle();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(tool->isMinimized()) << "the only window stays minimised";
+
+    panel.setWindowState(1);
+    host.sync();
+    settle();
+    EXPECT_TRUE(tool->isMinimized()) << "the model's minimise is undone";
+}
+
 // The window manager shows a window's caption, and the program's title where it has none.
 TEST_F(QtHostTest, AWindowWithoutACaptionShowsTheProgramsTitle) {
     rt.appTitle = "品牌练习系统——huitu模块";

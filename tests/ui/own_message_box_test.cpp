@@ -310,6 +310,68 @@ TEST_F(OwnMessageBox, ALongPromptWrapsWithinThePromptArea) {
     EXPECT_EQ(lines[2] + lines[3] + lines[4], longPrompt.substr(4));
 }
 
+// Asked through the box's own ask, as every caller does, a prompt of more lines than the area
+// makes the box taller, within the screen: the update window's question keeps its last line.
+TEST_F(OwnMessageBox, TheBoxGrowsToItsWholePromptWithinTheScreen) {
+    const std::string upgrade = "\r\n\r\n注意：\r\n要升级题库，请在打开的网页http://www.quorvane.example/download/huitu/"
+                                "index.html中，找到【huitu模块】进行下载，下载完成后直接安装就是新版本（无需卸载旧版）。"
+                                "\r\n\r\n确定要升级吗？";
+    std::string endless = "\r\n\r\n";
+    for (int i = 0; i < 200; ++i) endless += "第" + std::to_string(i) + "行\r\n";
+    const struct {
+        const char* name;
+        std::string prompt;
+        bool grows, whole;
+    } cases[] = {
+        {"short", "\r\n\r\n\r\n您确实要退出学习软件吗？", false, true},
+        {"the_upgrade_question", upgrade, true, true},
+        {"longer_than_the_screen", endless, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        struct {
+            forms::Rect window, prompt, confirm, second, close;
+            std::size_t lines = 0;
+            int lineHeight = 0;
+            std::string last;
+        } s;
+        h->host.then([&, this] {
+            forms::OnError silent;
+            h->p().frmQZMSGBOX().ask("升级提示", "l20071", c.prompt, silent);
+        });
+        h->host.then([&, this] {
+            FrmQZMSGBOX& b = h->p().frmQZMSGBOX();
+            s.window = {b.left(), b.top(), b.width(), b.height()};
+            s.prompt = b.LblPrompt.rect();
+            s.confirm = b.LblClick(1).rect();
+            s.second = b.LblClick(0).rect();
+            s.close = b.LblClick(3).rect();
+            const std::vector<std::string> lines = b.LblPrompt.lines();
+            s.lines = lines.size();
+            s.lineHeight = b.LblPrompt.lineHeight();
+            s.last = lines.empty() ? "" : lines.back();
+            closeWith(b, 0);
+        });
+        run();
+        const forms::Size screen = h->host.screenSize();
+        EXPECT_EQ(s.window.height > 3750, c.grows);
+        EXPECT_EQ(s.window.width, 5550);
+        EXPECT_LE(s.window.height, screen.height);
+        EXPECT_EQ(s.window.top, (screen.height - s.window.height) / 2) << "centred as it is";
+        EXPECT_EQ(static_cast<int>(s.lines) * s.lineHeight <= s.prompt.height, c.whole);
+        if (c.whole) {
+            EXPECT_EQ(s.last, c.prompt.substr(c.prompt.rfind('\n') + 1));
+        }
+        // The buttons keep their distance to the bottom, the close button its corner.
+        EXPECT_EQ(s.window.height - s.confirm.top, 3750 - 2880);
+        EXPECT_EQ(s.second.top, s.confirm.top);
+        EXPECT_LE(s.prompt.top + s.prompt.height, s.confirm.top);
+        EXPECT_EQ(s.close, (forms::Rect{5130, 90, 330, 330}));
+        h.reset();
+    }
+}
+
 // ---- dragging ----
 
 TEST_F(OwnMessageBox, OnlyALeftPressOnTheStripDragsTheBox) {

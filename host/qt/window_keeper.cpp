@@ -1,0 +1,180 @@
+#include "host/qt/window_keeper.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+#include "host/qt/form_window.h"
+
+namespace qthost {
+
+namespace {
+
+// Defined at the end of the file, away from the macros of the X11 headers.
+bool x11Shaded(QWidget& w);
+void x11Unshade(QWidget& w);
+bool x11WindowStateChanged(const QByteArray& eventType, void* message);
+
+bool minimisedByModel(const QWidget& w) {
+    auto* form = dynamic_cast<const FormWindow*>(&w);
+    return form && form->form().windowState() == 1;
+}
+
+// Window managers list normal windows and dialogs that belong to no other window.
+bool hasTaskbarEntry(const QWidget& w) {
+    switch (w.windowType()) {
+        case Qt::Window:
+            return true;
+        case Qt::Dialog:
+            return !(w.windowHandle() && w.windowHandle()->transientParent());
+        default:
+            return false;
+    }
+}
+
+void restore(QWidget& w, bool activate) {
+    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    w.show();
+    w.raise();
+    // One that blocks the others takes the input; one that follows its owner leaves it there.
+    if (activate) w.activateWindow();
+}
+
+}  // namespace
+
+WindowKeeper::WindowKeeper() {
+    settle_.setSingleShot(true);
+    settle_.setInterval(0);
+    QObject::connect(&settle_, &QTimer::timeout, this, [this] { keep(); });
+    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+WindowKeeper::~WindowKeeper() {
+    if (auto* app = QCoreApplication::instance()) {
+        app->removeNativeEventFilter(this);
+        app->removeEventFilter(this);
+    }
+}
+
+bool WindowKeeper::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) settle_.start();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+bool WindowKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    // Rolling up shows in no state the toolkit keeps.
+    if (x11WindowStateChanged(eventType, message)) settle_.start();
+    return false;
+}
+
+void WindowKeeper::keep() {
+    std::vector<QWidget*> windows;
+    bool entryShown = false, entryDown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)) continue;
+        windows.push_back(w);
+        if (hasTaskbarEntry(*w)) (w->isMinimized() ? entryDown : entryShown) = true;
+    }
+    for (QWidget* w : windows) {
+        if (minimisedByModel(*w)) continue;
+        if (w->isModal()) {
+            if (w->isMinimized()) restore(*w, true);
+            if (x11Shaded(*w)) x11Unshade(*w);
+        } else if (!hasTaskbarEntry(*w)) {
+            // Down only with an entry to bring it back by.
+            if (w->isMinimized() && (entryShown || !entryDown))
+                restore(*w, false);
+            else if (!w->isMinimized() && !entryShown && entryDown)
+                w->showMinimized();
+        }
+    }
+}
+
+}  // namespace qthost
+
+// ---- X11 window states; the X11 headers' macros stay below everything else ----
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+namespace qthost {
+namespace {
+
+Display* x11Display() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+Atom netWmState(Display* dpy) {
+    static const Atom a = XInternAtom(dpy, "_NET_WM_STATE", False);
+    return a;
+}
+
+Atom netWmStateShaded(Display* dpy) {
+    static const Atom a = XInternAtom(dpy, "_NET_WM_STATE_SHADED", False);
+    return a;
+}
+
+bool x11Shaded(QWidget& w) {
+    Display* dpy = x11Display();
+    if (!dpy) return false;
+    const Atom shaded = netWmStateShaded(dpy);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, static_cast<Window>(w.winId()), netWmState(dpy), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool found = false;
+    if (data && type == XA_ATOM && format == 32) {
+        const auto* states = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = states[i] == shaded;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+// The window manager's own request: the property is its to change.
+void x11Unshade(QWidget& w) {
+    Display* dpy = x11Display();
+    if (!dpy) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(w.winId());
+    e.xclient.message_type = netWmState(dpy);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 0;  // remove
+    e.xclient.data.l[1] = static_cast<long>(netWmStateShaded(dpy));
+    e.xclient.data.l[3] = 1;  // asked by an application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
+
+bool x11WindowStateChanged(const QByteArray& eventType, void* message) {
+    if (eventType != "xcb_generic_event_t" || !message) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    Display* dpy = x11Display();
+    return dpy && reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == netWmState(dpy);
+}
+
+}  // namespace
+}  // namespace qthost
