@@ -156,7 +156,7 @@ void FrmStart::recoverRecords() {
     // Also without a lock: a group a crash left must be completed before any record is read,
     // and another copy that may be running writes the same bytes from the same intent file.
     Shared& g = p_.g;
-    const GroupRecovery r = recoverRecordGroup(platform::resolvePath(platform::joinPath(g.ProgramFolder, "ksdata")));
+    const GroupRecovery r = recoverRecordGroup(p_.recordsFolder());
     const std::string names = spaced(r.names);
     switch (r.outcome) {
         case GroupRecovery::Nothing: break;

@@ -152,11 +152,15 @@ bool Program::recordsFolderWritable() const {
     return platform::dirExists(ksdata) && ::access(ksdata.c_str(), W_OK | X_OK) == 0;
 }
 
+bool Program::makeRecordsFolder() const {
+    const std::string ksdata = recordsFolder();
+    return platform::dirExists(ksdata) || platform::makeDir(ksdata, 0755);
+}
+
 platform::LockResult Program::takeFolderLock() {
     const std::string ksdata = recordsFolder();
-    // Two copies on a folder without ksdata yet must meet as well; under a umask that keeps
-    // others out, another user's copy could not even open the lock and would run beside.
-    if (!platform::dirExists(ksdata)) platform::makeDir(ksdata, 0755);
+    // Two copies on a folder without ksdata yet must meet as well.
+    makeRecordsFolder();
     const std::string path = platform::joinPath(ksdata, FolderLockName);
     // Readable by all, so that a copy of another user finds it held.
     const platform::LockResult r = folderLock_.acquire(path, 0644);

@@ -227,6 +227,9 @@ public:
     // The records folder, ksdata, and whether this copy can write there.
     std::string recordsFolder() const;
     bool recordsFolderWritable() const;
+    // Makes ksdata when missing, 0755 whatever the umask: every user's copy on the folder must
+    // be able to open its lock and find it held. True when the folder is there afterwards.
+    bool makeRecordsFolder() const;
     // Whether this copy holds the folder's lock; start-up work that must never race another
     // copy on the same records asks.
     bool holdsFolderLock() const { return folderLock_.held(); }

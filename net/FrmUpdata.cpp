@@ -127,8 +127,8 @@ void FrmUpdata::Form_Load() {
     on([&] { Timer1.setEnabled(true); });
     // The home screen reads the advertisement at its next build; a failed fetch keeps the old one.
     on([&] {
-        const std::string ksdata = platform::joinPath(g.ProgramFolder, "ksdata");
-        platform::makeDir(ksdata, 0755);
+        const std::string ksdata = p.recordsFolder();
+        p.makeRecordsFolder();
         downloadToFile(p, p.svc.updateServer + "/up/ad/" + platform::percentEncode(g.ProductInfo[12]) + "/170100.rar",
                        platform::joinPath(ksdata, "170100.mxy"), DownloadKind::Advertisement);
     });
@@ -151,7 +151,7 @@ std::string FrmUpdata::localPathOf(const UpdateEntry& e) const {
     std::string dir;
     if (auto found = platform::findExistingCaseInsensitive(folder); found && platform::dirExists(*found))
         dir = *found;
-    else if ((e.folder == "ksdata" || e.folder == "examdata") && platform::makeDir(folder))
+    else if ((e.folder == "ksdata" && p_.makeRecordsFolder()) || (e.folder == "examdata" && platform::makeDir(folder)))
         dir = folder;
     else
         return {};
@@ -187,11 +187,11 @@ void FrmUpdata::TKUP() {
     }
     if (!(version > g.QuestionBankVersion)) return;
 
-    const std::string ksdata = platform::joinPath(g.ProgramFolder, "ksdata");
+    const std::string ksdata = p.recordsFolder();
     const std::string listCopy = platform::joinPath(ksdata, "288895.mxy");
     bool fetched = false;
     on([&] {
-        platform::makeDir(ksdata, 0755);
+        p.makeRecordsFolder();
         // The second answer must be the list the first one announced, not an error page a
         // proxy or a busy server gives in its place.
         fetched = downloadToFile(p, listUrl, listCopy, DownloadKind::List, [&](const std::string& got) {

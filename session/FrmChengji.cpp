@@ -181,7 +181,7 @@ bool FrmChengji::writeRecords(int paperEntries, int completed) {
     // A group the start of the program could not complete is completed first: once it is, its
     // files are no longer held.
     if (!g.HeldRecords.empty() &&
-        !completeWaitingGroup(platform::resolvePath(platform::joinPath(g.ProgramFolder, "ksdata")), g.HeldRecords))
+        !completeWaitingGroup(p_.recordsFolder(), g.HeldRecords))
         return false;
     const std::string paperWrongName = recordfile::paperWrong(g.PaperSlot);
     for (const char* name : {recordfile::Favourites, recordfile::FavouritesReview, recordfile::WrongQuestions,
