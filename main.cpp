@@ -1,7 +1,6 @@
 // The program on the desktop: the Qt host and the real services around the system's code.
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/program.h"
@@ -15,14 +14,10 @@
 
 namespace {
 
-bool isSet(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
 // Without a display the toolkit aborts with words about reinstalling; say what is missing.
 bool displayChosen(int argc, char** argv) {
-    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
     return false;

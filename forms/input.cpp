@@ -1,6 +1,5 @@
 #include "forms/input.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -197,11 +196,8 @@ void InputRouter::dispatch(const MouseInput& m) {
         }
         local = {m.screen.x - form->left() - off.x - origin.x, m.screen.y - form->top() - off.y - origin.y};
     } else {
-        if (m.form) {
-            // Its window went while the event waited.
-            const auto& loaded = rt_.loadedForms();
-            if (std::find(loaded.begin(), loaded.end(), m.form) == loaded.end()) return;
-        }
+        // Only shown forms are hit: a form whose window went while the event waited is hit by
+        // nothing, and its pointer is only compared.
         HitResult h = hitTest(m.screen, m.form);
         if (!h.form) return;
         form = h.form;

@@ -97,7 +97,7 @@ void FormWindow::showToolTip(QHelpEvent* e) {
         if (forms::Runtime* rt = host_.runtime()) {
             const QPointF at = screenPosition(QPointF(e->pos()), QPointF(e->globalPos()));
             forms::HitResult h = rt->hitTest(host_.toTwips(at), &form_);
-            if (h.form == &form_) tip = toolTipOf(h.control);
+            if (h.form) tip = toolTipOf(h.control);
         }
     });
     if (tip.empty()) {
@@ -257,7 +257,7 @@ void FormWindow::syncBrowsers() {
     int tx = host_.twipsPerPixelX(), ty = host_.twipsPerPixelY();
     for (const forms::WebBrowser* wb : live) {
         QPointer<HtmlView>& view = browsers_[wb];
-        if (!view) view = new HtmlView(this);
+        if (!view) view = new HtmlView(this, host_);
         forms::Point o = wb->originInForm();
         const QRect geometry(o.x / tx, o.y / ty, wb->width() / tx, wb->height() / ty);
         view->setGeometry(geometry);

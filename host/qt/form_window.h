@@ -23,7 +23,6 @@ public:
     FormWindow(QtHost& host, forms::Form& form);
 
     forms::Form& form() const { return form_; }
-    QtHost& host() const { return host_; }
     // Places, shows and loads a text browser for every web-browser control of the form.
     void syncBrowsers();
     HtmlView* browserFor(const forms::WebBrowser& control) const;

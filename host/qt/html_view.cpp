@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <optional>
 
-#include "host/qt/form_window.h"
 #include "host/qt/qt_host.h"
 #include "platform/files.h"
 #include "platform/html_text.h"
@@ -27,7 +26,7 @@ QString decodeHtml(const QByteArray& bytes) {
     return QString::fromStdString(text.utf8);
 }
 
-HtmlView::HtmlView(FormWindow* parent) : QTextBrowser(parent), host_(parent->host()) {
+HtmlView::HtmlView(QWidget* parent, const QtHost& host) : QTextBrowser(parent), host_(host) {
     setOpenExternalLinks(true);
     setFrameShape(QFrame::StyledPanel);
 }

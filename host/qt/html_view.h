@@ -12,7 +12,6 @@
 
 namespace qthost {
 
-class FormWindow;
 class QtHost;
 
 // The page's text in the charset its meta tag names; without one, UTF-8 when the bytes are
@@ -28,7 +27,7 @@ public:
     // of addresses, or thousands of pictures. Past this a picture shows as missing.
     static constexpr std::size_t kMaxPagePictureBytes = std::size_t{64} << 20;
 
-    explicit HtmlView(FormWindow* parent);
+    HtmlView(QWidget* parent, const QtHost& host);
     // A local path (any letter case, "\" separators) or a file: URL; anything else, and a
     // missing page, shows blank. A new navigation number reloads even the page shown.
     void showLocation(const std::string& location, int navigation);

@@ -572,7 +572,7 @@ void QtHost::updateCursor(FormWindow& w, forms::Point screen) {
     auto [shape, icon] = rt_->pointerAt(screen);
     if (shape == forms::pointer::Default) {
         // Text boxes show the I-beam unless told otherwise.
-        forms::HitResult h = rt_->hitTest(screen);
+        forms::HitResult h = rt_->hitTest(screen, &w.form());
         if (h.control && h.control->kind() == forms::Kind::TextBox) shape = forms::pointer::IBeam;
     }
     if (shape == w.applied.cursorShape && icon == w.applied.cursorIcon) return;
@@ -712,13 +712,15 @@ void QtHost::beginPopup(const forms::PopupRequest& request) {
     if (request.rightAligned) at.rx() -= menu->sizeHint().width();
     // Where the desktop places the windows, the model's point is one of the window the menu
     // opens from, and the menu is that window's transient.
-    forms::Form* owner = rt_ ? rt_->activeForm() : nullptr;
-    FormWindow* from = owner ? windowOf(*owner) : nullptr;
-    if (!from || !from->isVisible()) from = hover_;
-    if (!windowsStayPut_ && from) {
-        at = from->mapToGlobal(at - clientRectPx(from->form()).topLeft());
-        menu->winId();
-        if (menu->windowHandle()) menu->windowHandle()->setTransientParent(from->windowHandle());
+    if (!windowsStayPut_) {
+        forms::Form* owner = rt_ ? rt_->activeForm() : nullptr;
+        FormWindow* from = owner ? windowOf(*owner) : nullptr;
+        if (!from || !from->isVisible()) from = hover_;
+        if (from) {
+            at = from->mapToGlobal(at - clientRectPx(from->form()).topLeft());
+            menu->winId();
+            if (menu->windowHandle()) menu->windowHandle()->setTransientParent(from->windowHandle());
+        }
     }
     menu->popup(at);
 }
