@@ -19,13 +19,6 @@ decode_set 20  # the first unit's
 iconv -f GBK -t UTF-8 "$bank/288890.mxy" | tr -d '\r' >"$decoded_texts"
 iconv -f GBK -t UTF-8 "$install/sMenu.sys" | tr -d '\r' >"$decoded_menu"
 
-click_at() {  # X Y [BUTTON [REPEAT]]
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click --repeat "${4:-1}" --delay 80 "${3:-1}"
-    sleep 0.4
-}
-
 # Unit practice on the first unit, from the home screen; sets main and panel (window ids) and
 # mx, my, px, py (their corners). A screenshot name, if given, is taken of the unit section.
 open_unit_practice() {

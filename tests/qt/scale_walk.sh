@@ -9,7 +9,6 @@ program=$1
 shots=${2:-}
 run_with=(env QT_SCALE_FACTOR=1.5)
 source "$(dirname "$0")/xsession.sh"
-source "$(dirname "$0")/practice_steps.sh"
 
 home=$(find_window 1200 900) || fail "no home window at scale 1.5"
 sleep 1

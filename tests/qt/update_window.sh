@@ -25,11 +25,6 @@ source "$(dirname "$0")/xsession.sh"
 home=$(find_window 800 600) || fail "no home window"
 sleep 1
 read -r hx hy _ _ <<<"$(geometry "$home")"
-click_at() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-}
 list_before=$(cat "$bank/288895.mxy" 2>/dev/null || true)
 # Every file of the installation with its checksum, but for this run's log.
 files_now() {

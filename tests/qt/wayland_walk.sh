@@ -16,12 +16,6 @@ source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 
 shot() { [[ -z $shots ]] || { park; import -display "$DISPLAY" -window root "$shots/$1.png"; }; }
-# The orange of the unit page's 开始学习, where the home screen has none.
-orange_at() {
-    local r g b
-    IFS=, read -r r g b <<<"$(colour_at "$1" "$2")"
-    ((r > 200 && g > 100 && g < 190 && b < 100))
-}
 
 at=$(wl_find 800 600) || fail "no home window"
 read -r hx hy <<<"$at"

@@ -5,7 +5,7 @@
 # is a colour the program never paints.
 # Expects: xwayland=true or false. Provides, besides xsession.sh's: wayland (the socket's name),
 # xwayland_display (with xwayland=true), windows_shown, wl_find WIDTH HEIGHT, changed_area
-# BEFORE AFTER, click_at, park.
+# BEFORE AFTER, orange_at X Y, park.
 # Skips (77) where weston, its X11 backend or Qt's Wayland plugin is missing, or weston does
 # not start.
 
@@ -66,11 +66,11 @@ EOF
 }
 before_start=start_weston
 
-click_at() {  # X Y [BUTTON]
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
-    xdotool click "${3:-1}"
-    sleep 0.6
+# The orange of the unit page's 开始学习, where the home screen has none.
+orange_at() {
+    local r g b
+    IFS=, read -r r g b <<<"$(colour_at "$1" "$2")"
+    ((r > 200 && g > 100 && g < 190 && b < 100))
 }
 # The pointer out of the way of what is photographed: weston draws it into its output.
 park() { xdotool mousemove $((output_width - 1)) $((output_height - 1)); sleep 0.3; }

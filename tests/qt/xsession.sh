@@ -3,9 +3,9 @@
 # Expects: program=PATH, shots=FOLDER or "", optionally before_start=COMMAND, screen=WxHxDEPTH
 # and run_with=(COMMAND...), what the program is started through. Provides: tmp,
 # DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
-# module comes with), program_pid, geometry, client_corner, find_window WIDTH HEIGHT,
-# visible_windows, shown ID, other_window ID..., note MESSAGE, shot NAME, fail MESSAGE, stop PID,
-# and at_exit, a list the walk adds its own clean-up commands to.
+# module comes with), program_pid, geometry, client_corner, click_at X Y [BUTTON [REPEAT]],
+# find_window WIDTH HEIGHT, visible_windows, shown ID, other_window ID..., note MESSAGE, shot NAME,
+# fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -144,6 +144,13 @@ geometry() {  # prints "x y width height" of a window
 # Where a window's client area lies on the screen; under a window manager xdotool's geometry
 # can be its frame's.
 client_corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
+# A click at a point of the screen, with time for the pointer to be seen there first.
+click_at() {  # X Y [BUTTON [REPEAT]]
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool click --repeat "${4:-1}" --delay 80 "${3:-1}"
+    sleep 0.4
+}
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 shown() { visible_windows | grep -qx "$1"; }

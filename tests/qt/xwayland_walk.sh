@@ -20,14 +20,12 @@ source "$(dirname "$0")/xsession.sh"
 # XWayland's root is weston's output: an X11 window's place there is its place on the output.
 home=$(DISPLAY=$xwayland_display find_window 800 600) || fail "the program has no X11 window on XWayland"
 # (xdotool counts a reparented window's offset in its frame twice.)
-hx=$(DISPLAY=$xwayland_display xwininfo -id "$home" | awk '/Absolute upper-left X/ { print $NF }')
-hy=$(DISPLAY=$xwayland_display xwininfo -id "$home" | awk '/Absolute upper-left Y/ { print $NF }')
+read -r hx hy <<<"$(DISPLAY=$xwayland_display client_corner "$home")"
 note "home screen at $hx,$hy"
 sleep 1
 click_at $((hx + 244)) $((hy + 279))  # 单元练习
 windows_shown >/dev/null
-IFS=, read -r r g b <<<"$(colour_at $((hx + 660)) $((hy + 520)))"
 [[ -z $shots ]] || cp "$tmp/screen.png" "$shots/xwayland-units.png"
-((r > 200 && g > 100 && g < 190 && b < 100)) || fail "单元练习 did not open the unit page"
+orange_at $((hx + 660)) $((hy + 520)) || fail "单元练习 did not open the unit page"
 
 echo "xwayland_walk: the program is an X11 client of XWayland and 单元练习 answers"
