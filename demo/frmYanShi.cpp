@@ -423,7 +423,7 @@ void frmYanShi::stall() {
 
 steps::StepScreen frmYanShi::screen() {
     return {*this, {&Image1, &Image2, &Image3, &Image4, &Image5}, Label1, Shape1, Text1, Text2, LHelp, LMenu,
-            LMBack, Label4, Shape4, MenuBarX, MenuBarY, StepCodeValue, hint_};
+            LMBack, Label4, Shape4, MenuBarX, MenuBarY, StepCodeValue, hint_, SnapX, SnapY};
 }
 
 void frmYanShi::setData() {
@@ -442,8 +442,6 @@ void frmYanShi::setData() {
     const steps::StepRecord& r = step_;
     const std::optional<std::string> hint = layout.layOut(r, {});
     if (hint) hintText_ = *hint;
-    on([&] { SnapX = r.snapX.int16(); });
-    on([&] { SnapY = r.snapY.int16(); });
     // Shown whatever the record says of the hint.
     LHelp.setVisible(true);
     Shape1.setVisible(true);
@@ -493,14 +491,10 @@ void frmYanShi::endQuestion() {
 
 void frmYanShi::showTypingStep(steps::StepLayout& layout) {
     const std::string& c = step_.code;
-    if (c == "0021") layout.showInPlaceBox();
-    else Text2.setVisible(false);
-    if (c == "0020" || c == "0021" || c == "A111") {
-        if (c != "A111") Shape1.setVisible(false);
-        // A carried-over hint already shows its prefix; what is typed is the text under it.
+    // A carried-over hint already shows its prefix; what is typed is the text under it.
+    if (c == "0020" || c == "0021" || c == "A111")
         TypedText = step_.hintCarried && hint_.prefixed ? hintText_ : LHelp.caption();
-        LHelp.setCaption(steps::typingHint(c, LHelp.caption(), step_.hintCarried, hint_));
-    }
+    layout.showTypingStep(step_);
 }
 
 // ---- pointer targeting and motion ----

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/files.h"
-#include "platform/legacy_text.h"
 #include "platform/numbers.h"
 #include "platform/vb_error.h"
 #include "simwindow/menu_file.h"
+#include "simwindow/step_record.h"
 
 namespace qz::demo {
 
@@ -30,8 +30,7 @@ constexpr int SubmenuOverlap = 60;
 constexpr int SubmenuFrameHeight = 285;
 constexpr int SubmenuFrameAbove = 60;
 
-std::string charAt(const std::string& code, int position) { return platform::midChars(code, position, 1); }
-std::string firstChar(const std::string& code) { return charAt(code, 1); }
+std::string firstChar(const std::string& code) { return steps::field(code, 1, 1); }
 
 forms::Point centreOf(const forms::Rect& r) {
     return {platform::clng(r.left + r.width / 2.0), platform::clng(r.top + r.height / 2.0)};
@@ -76,7 +75,7 @@ std::optional<forms::Point> shownEntry(const std::vector<EntryLabel>& entries, i
 }  // namespace
 
 int codeDigit(const std::string& code, int position) {
-    return static_cast<int>(platform::val(charAt(code, position)));
+    return static_cast<int>(platform::val(steps::field(code, position, position)));
 }
 
 int menuNumberOf(const std::string& code) { return codeDigit(code, 2) + (firstChar(code) == "B" ? 9 : 0); }
@@ -98,13 +97,13 @@ std::vector<std::string> readMenuBlock(const std::string& menuFile, const std::s
 }
 
 std::optional<int> cascadeOf(const std::string& code) {
-    const std::string c = charAt(code, 3);
+    const std::string c = steps::field(code, 3, 3);
     if (c == "1" || c == "3" || c == "5" || c == "7" || c == "8") return codeDigit(code, 3);
     return std::nullopt;
 }
 
 bool clicksPlainEntry(const std::string& code) {
-    const std::string c = charAt(code, 3);
+    const std::string c = steps::field(code, 3, 3);
     return c == "2" || c == "4" || c == "6" || c == "9";
 }
 

@@ -294,7 +294,7 @@ void FrmMain::setData() {
 
 steps::StepScreen FrmMain::screen() {
     return {*this, {&Image1, &Image2, &Image3, &Image4, &Image5}, Label1, Shape1, Text1, Text2, LHelp, LMenu,
-            LMBack, Label4, Shape4, MenuBarX, MenuBarY, StepCode, hint_};
+            LMBack, Label4, Shape4, MenuBarX, MenuBarY, StepCode, hint_, SnapX, SnapY};
 }
 
 void FrmMain::layOut() {
@@ -323,10 +323,8 @@ void FrmMain::layOut() {
     const steps::StepRecord& r = step_;
     steps::LayoutRules rules;
     rules.clearBeforeLoading = true;
-    rules.loading = [&](int slot, const std::string& id) { g.QuestionPictures[q][static_cast<std::size_t>(slot)] = id; };
+    rules.pictureIds = &g.QuestionPictures[q];
     layout.layOut(r, rules);
-    on([&] { SnapX = r.snapX.int16(); });
-    on([&] { SnapY = r.snapY.int16(); });
     placeBackButton(on);
     showGuidedHelp();
     Timer3.setEnabled(StepCode == 8888);
@@ -408,19 +406,13 @@ void FrmMain::completeQuestion(std::size_t q, forms::OnError& on) {
 }
 
 void FrmMain::showTypingStep(steps::StepLayout& layout, forms::OnError& on) {
-    const std::string& code = step_.code;
-    if (code == "0021") {
-        layout.showInPlaceBox();
-        on([&] {
-            if (effectivelyVisible()) Text2.setFocus();
-            Text2.setSelStart(0);
-            Text2.setSelLength(static_cast<int>(platform::charCount(Text2.text())));
-        });
-    } else {
-        Text2.setVisible(false);
-    }
-    if (code == "0020" || code == "0021") Shape1.setVisible(false);
-    LHelp.setCaption(steps::typingHint(code, LHelp.caption(), step_.hintCarried, hint_));
+    layout.showTypingStep(step_);
+    if (step_.code != "0021") return;
+    on([&] {
+        if (effectivelyVisible()) Text2.setFocus();
+        Text2.setSelStart(0);
+        Text2.setSelLength(static_cast<int>(platform::charCount(Text2.text())));
+    });
 }
 
 void FrmMain::Timer2_Timer() {

@@ -31,12 +31,14 @@ std::optional<std::string> StepLayout::layOut(const StepRecord& r, const LayoutR
     takeStepCode(r.code);
     resetTitles();
     placeWorkArea(r);
+    on_([&] { s_.snapX = r.snapX.int16(); });
+    on_([&] { s_.snapY = r.snapY.int16(); });
     return hint;
 }
 
 template <class C>
 void StepLayout::showPicture(C& c, int slot, const std::string& id, const LayoutRules& rules) {
-    if (rules.loading) rules.loading(slot, id);
+    if (rules.pictureIds) (*rules.pictureIds)[static_cast<std::size_t>(slot)] = id;
     const std::string path = p_.g.DataDir + id + ".mxy";
     auto set = [&](forms::PicturePtr picture) { c.setPicture(std::move(picture)); };
     if (rules.clearBeforeLoading) set(nullptr);
@@ -131,10 +133,7 @@ void StepLayout::showMenuBar(const StepRecord& r) {
         on_([&] { s_.menuBarY = r.menuBarY.int16(); });
         placeMenuBar();
     }
-    for (int i = 0; i <= 10; ++i) {
-        s_.titles(i).setVisible(shown);
-        s_.highlights(i).setVisible(false);
-    }
+    for (int i = 0; i <= 10; ++i) s_.titles(i).setVisible(shown);
 }
 
 void StepLayout::placeMenuBar() {
@@ -144,12 +143,10 @@ void StepLayout::placeMenuBar() {
         forms::Label& back = s_.highlights(i);
         on_([&] { title.setLeft(platform::clng((s_.menuBarX + 810.0 * i) * g.ScaleX)); });
         on_([&] { title.setTop(platform::clng(s_.menuBarY * g.ScaleY)); });
-        title.setForeColor(forms::colors::ButtonText);
         on_([&] { back.setWidth(sx(810)); });
         on_([&] { back.setHeight(sy(255)); });
         on_([&] { back.setLeft(platform::clng(title.left() + (title.width() - back.width()) / 2.0)); });
         on_([&] { back.setTop(platform::clng(title.top() + (title.height() - back.height()) / 2.0)); });
-        back.setVisible(false);
     }
 }
 
@@ -189,6 +186,14 @@ void StepLayout::showInPlaceBox() {
     box.move(from.left(), from.top(), from.width(), from.height());
     box.setVisible(true);
     from.setVisible(false);
+}
+
+void StepLayout::showTypingStep(const StepRecord& r) {
+    const std::string& code = r.code;
+    if (code == "0021") showInPlaceBox();
+    else s_.inPlaceBox.setVisible(false);
+    if (code == "0020" || code == "0021") s_.hotSpotFrame.setVisible(false);
+    s_.hint.setCaption(typingHint(code, s_.hint.caption(), r.hintCarried, s_.hintMarks));
 }
 
 }  // namespace qz::steps

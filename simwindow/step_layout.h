@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +35,8 @@ struct StepScreen {
     std::int32_t& menuBarY;
     std::int32_t& stepCode;
     HintMarks& hintMarks;
+    std::int16_t& snapX;
+    std::int16_t& snapY;
 };
 
 // Where the two windows differ inside what they share.
@@ -43,8 +44,9 @@ struct LayoutRules {
     // A picture that cannot be loaded leaves the control without one, rather than with the
     // picture it showed before.
     bool clearBeforeLoading = false;
-    // Told each picture id about to be loaded: slot 0 the background, 1 to 5 the images.
-    std::function<void(int slot, const std::string& id)> loading;
+    // Where each picture id about to be loaded is written: slot 0 the background, 1 to 5 the
+    // images.
+    std::array<std::string, 6>* pictureIds = nullptr;
 };
 
 // Every statement goes through the caller's error handling, so a fault skips that statement
@@ -56,18 +58,22 @@ public:
     // Both text boxes' font at 9 points, scaled.
     void setBoxFonts();
     // Lays r out in this order: the pictures, the hot spot and its frame, the command box, the
-    // hint, the menu bar, the step code and the titles, the work area and its frame. Returns the
-    // hint's new caption, or nullopt when the record carries the hint over.
+    // hint, the menu bar, the step code and the titles, the work area and its frame, the snap
+    // point. Returns the hint's new caption, or nullopt when the record carries the hint over.
     std::optional<std::string> layOut(const StepRecord& r, const LayoutRules& rules);
+    // After the rest of the step: a "0021" step's box in the command box's place, no in-place
+    // box for any other step, no hot spot frame for a "0020" or "0021" step, and the hint as a
+    // typing step words it.
+    void showTypingStep(const StepRecord& r);
+
+private:
     // The titles 810 design twips apart from (menuBarX, menuBarY), each highlight centred on
-    // its title and hidden.
+    // its title.
     void placeMenuBar();
     // Every title in the button-text colour, no highlight shown.
     void resetTitles();
     // A "0021" step's box in the command box's place, with its text, instead of it.
     void showInPlaceBox();
-
-private:
     void showPictures(const StepRecord& r, const LayoutRules& rules);
     template <class C>
     void showPicture(C& c, int slot, const std::string& id, const LayoutRules& rules);
