@@ -818,6 +818,12 @@ std::vector<BankPicture> bankPictures() {
     return out;
 }
 
+std::pair<int, int> pictureSize(const std::string& id) {
+    for (const BankPicture& b : fixedPictures())
+        if (b.id == id) return {b.width, b.height};
+    return {kW, kH};
+}
+
 std::vector<NamedPlace> placesToKeepClear() {
     const auto twips = [](PixelRect r) {
         return Rect{r.x * kTwipsPerPixel, r.y * kTwipsPerPixel, r.w * kTwipsPerPixel, r.h * kTwipsPerPixel};

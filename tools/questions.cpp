@@ -153,9 +153,8 @@ Rect hintPlace(const Parsed& p, const std::string& hint) {
     std::vector<NamedPlace> avoid = keepClear();
     Rect piece{};
     if (p.step.image1) {
-        for (const BankPicture& b : bankPictures())
-            if (p.step.image1->id == b.id)
-                piece = {p.step.image1->left, p.step.image1->top, b.width * kTwipsPerPixel, b.height * kTwipsPerPixel};
+        const auto [w, h] = pictureSize(p.step.image1->id);
+        piece = {p.step.image1->left, p.step.image1->top, w * kTwipsPerPixel, h * kTwipsPerPixel};
         avoid.push_back({piece, "the picture's piece"});
     }
     const auto fits = [&](const Rect& r) { return hintHidden(r, p.step.box, avoid).empty(); };
@@ -306,9 +305,7 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
                 p.step.snapTop = dialog.pieceY * kTwipsPerPixel;
                 // The part of its place the moved dialog leaves bare, where the hot spot frames
                 // it for guided help: off the dialog, so a press on the dialog still drags it.
-                int w = 0, h = 0;
-                for (const BankPicture& b : bankPictures())
-                    if (b.id == dialog.piece) w = b.width, h = b.height;
+                const auto [w, h] = pictureSize(dialog.piece);
                 const Rect place{dialog.pieceX, dialog.pieceY, w, h};
                 const Rect bare = dx != 0 ? Rect{dx > 0 ? place.left : place.left + w + dx, place.top, std::abs(dx), h}
                                           : Rect{place.left, dy > 0 ? place.top : place.top + h + dy, w, std::abs(dy)};
