@@ -109,9 +109,8 @@ void showEffects(std::vector<Parsed>& steps, Parsed& end, const std::vector<std:
         if (!wait) shown = after;
         p.step.background = lookPicture(shown, p.menuTitles);
         if (wait) continue;
-        const bool menuCode = std::string("ABC34").find(p.step.code[0]) != std::string::npos;
         after = afterAction(shown, {p.step.code, p.spot ? p.spot->name : "", p.area ? p.area->name : "", p.answer,
-                                    menuCode ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
+                                    menuCode(p.step.code) ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
     }
     end.step.background = lookPicture(after, true);
 }

@@ -133,6 +133,10 @@ bool dragCode(const std::string& code) {
 bool pictureCode(const std::string& code) {
     return code.size() == 4 && code.starts_with("800") && code[3] >= '1' && code[3] <= '9';
 }
+bool menuCode(const std::string& code) {
+    return code.size() == 4 && std::string_view("ABC34").find(code[0]) != std::string_view::npos &&
+           allDigits(std::string_view(code).substr(1));
+}
 
 std::string stepRecord(const Step& s) {
     if (s.code.size() != 4) throw std::invalid_argument("a step code is four characters: \"" + s.code + "\"");
@@ -343,12 +347,10 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
             // The demonstration takes these to the hot spot whatever else completes them.
             const bool aimsAtSpot = code == "0001" || code == "0002" || code == "0003" || code == "2000" ||
                                     (code.starts_with("9") && code != "9999");
-            const bool menuCode = code.size() == 4 && allDigits(code.substr(1)) &&
-                                  (code[0] == 'A' || code[0] == 'B' || code[0] == 'C' || code[0] == '3' || code[0] == '4');
             std::string why;
             Kind kind = kindOf(code, why);
             // A press on the work area would complete it, but the demonstration still opens its menu.
-            if (menuCode && kind == Kind::Unsupported) fail("\"" + code + "\": " + why);
+            if (menuCode(code) && kind == Kind::Unsupported) fail("\"" + code + "\": " + why);
             const bool hasBox = r.commandBoxValue.value() != 0;
             const bool hasArea = !r.workAreaNone;
             const int answer = whole(r.answerText);
@@ -405,7 +407,7 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 fail("\"" + code + "\" names no item of the menu file");
             // The demonstration opens every menu code's menu, whatever else completes the step,
             // and reads some codes as another menu than the window does.
-            if (menuCode && kind != Kind::Typed) {
+            if (menuCode(code) && kind != Kind::Typed) {
                 const auto shown = demoMenuItemOf(facts.menuLines, code);
                 if (!shown) fail("\"" + code + "\" names no entry of the demonstration's menu");
                 if (shown != menuItemOf(facts.menuLines, code))
