@@ -268,8 +268,12 @@ void writeLinesReplace(const std::string& path, const std::vector<std::string>& 
 std::string linesFileBytes(const std::vector<std::string>& lines) { return encodeLines(lines); }
 
 bool fileHoldsLines(const std::string& path, const std::vector<std::string>& lines) {
-    const auto bytes = readBytes(path, static_cast<std::int64_t>(encodeLines(lines).size()));
-    return bytes && *bytes == encodeLines(lines);
+    return fileHoldsBytes(path, encodeLines(lines));
+}
+
+bool fileHoldsBytes(const std::string& path, std::string_view bytes) {
+    const auto held = readBytes(path, static_cast<std::int64_t>(bytes.size()));
+    return held && *held == bytes;
 }
 
 void writeBytesReplace(const std::string& rawPath, std::string_view bytes, FolderSync sync) {

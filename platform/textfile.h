@@ -74,6 +74,8 @@ std::string replaceTemporaryTarget(std::string_view leaf);
 // True when the file holds exactly what writeLinesReplace would write for these lines; false
 // when it differs, is missing or cannot be read.
 bool fileHoldsLines(const std::string& path, const std::vector<std::string>& lines);
+// The same for these bytes; reads no more of the file than they are long.
+bool fileHoldsBytes(const std::string& path, std::string_view bytes);
 
 bool fileExists(const std::string& path);  // exists and is not a folder
 bool dirExists(const std::string& path);

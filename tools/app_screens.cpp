@@ -407,12 +407,18 @@ void drawWindowBody(Canvas& c, const Font& font, bool menuTitles, const Look& lo
 // Window bodies already drawn, by drawing state: many looks differ only in their command line.
 using Bodies = std::map<std::string, Canvas>;
 
-// The window with its command line, drawing, tabs and status bar as the look has them.
-void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
-    std::string key = menuTitles ? "T" : "N";
+// The drawing state a window body shows, a '0' or '1' per flag.
+std::string drawingBits(const Look& look) {
+    std::string bits;
     for (const bool b : {look.circleSelected, look.lineSelected, look.lineErased, look.circleErased, look.lineMoved,
                          look.layout})
-        key += b ? '1' : '0';
+        bits += b ? '1' : '0';
+    return bits;
+}
+
+// The window with its command line, drawing, tabs and status bar as the look has them.
+void drawMainWindow(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
+    const std::string key = (menuTitles ? "T" : "N") + drawingBits(look);
     auto body = bodies.find(key);
     if (body == bodies.end()) {
         Canvas drawn(kW, kH);
@@ -716,9 +722,8 @@ std::string lookKey(const Look& l, bool menuTitles) {
     std::string key = menuTitles ? "T" : "N";
     for (const std::string& line : l.lines) key += line + '\n';
     key += l.lastCommand + '\n' + l.tooltip + '\n' + l.popup + '\n' + l.window + '\n';
-    for (const bool b : {l.circleSelected, l.lineSelected, l.lineErased, l.circleErased, l.lineMoved, l.layout,
-                         l.commandFocus, l.textWindow})
-        key += b ? '1' : '0';
+    key += drawingBits(l);
+    for (const bool b : {l.commandFocus, l.textWindow}) key += b ? '1' : '0';
     return key + std::to_string(l.statusOn);
 }
 
@@ -811,6 +816,12 @@ std::vector<BankPicture> bankPictures() {
                        }});
     }
     return out;
+}
+
+std::pair<int, int> pictureSize(const std::string& id) {
+    for (const BankPicture& b : fixedPictures())
+        if (b.id == id) return {b.width, b.height};
+    return {kW, kH};
 }
 
 std::vector<NamedPlace> placesToKeepClear() {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/canvas.h"
@@ -77,5 +78,7 @@ struct BankPicture {
 };
 // The fixed pictures and every look a question asked for so far.
 std::vector<BankPicture> bankPictures();
+// A bank picture's width and height in pixels; a look's picture fills the window.
+std::pair<int, int> pictureSize(const std::string& id);
 
 }  // namespace qz::tools

@@ -21,8 +21,7 @@ std::string numericText(std::string_view utf8) {
 
 void writeOutput(const std::filesystem::path& file, std::string_view bytes) {
     try {
-        const auto held = platform::readBytes(file.string(), static_cast<std::int64_t>(bytes.size()) + 1);
-        if (held && *held == bytes) return;
+        if (platform::fileHoldsBytes(file.string(), bytes)) return;
         platform::writeBytesReplace(file.string(), bytes);
     } catch (const platform::VbError& e) {
         throw std::runtime_error("cannot write " + file.string() + ": " + e.what());

@@ -109,11 +109,24 @@ void showEffects(std::vector<Parsed>& steps, Parsed& end, const std::vector<std:
         if (!wait) shown = after;
         p.step.background = lookPicture(shown, p.menuTitles);
         if (wait) continue;
-        const bool menuCode = std::string("ABC34").find(p.step.code[0]) != std::string::npos;
         after = afterAction(shown, {p.step.code, p.spot ? p.spot->name : "", p.area ? p.area->name : "", p.answer,
-                                    menuCode ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
+                                    menuCode(p.step.code) ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
     }
     end.step.background = lookPicture(after, true);
+}
+
+// Where a picture code's last digit left the layer dialog, in pixels from its place, and which
+// way the learner drags it back.
+struct PictureMove {
+    int dx, dy;
+    const char* back;
+};
+const PictureMove& pictureMove(const std::string& code) {
+    static constexpr PictureMove moves[] = {{0, 0, ""},          {60, 0, "向左"},     {-60, 0, "向右"},
+                                            {0, 60, "向上"},     {0, -60, "向下"},    {0, 0, ""},
+                                            {60, -60, "向左下"}, {-60, -60, "向右下"}, {60, 60, "向左上"},
+                                            {-60, 60, "向右上"}};
+    return moves[code[3] - '0'];
 }
 
 // The hint of the steps the place alone does not tell.
@@ -123,10 +136,7 @@ std::string hintFor(const Parsed& p, const std::vector<std::string>& menuLines) 
     // The window puts "输入 " before the typed codes' hints and a confirmation after "A111"'s.
     if (typedCode(code) || code == "A111") return p.answer;
     if (!p.answer.empty()) return "输入 " + p.answer.substr(0, p.answer.find('|')) + "并按回车键";
-    if (pictureCode(code)) {
-        static const char* const ways[] = {"", "向左", "向右", "向上", "向下", "", "向左下", "向右下", "向左上", "向右上"};
-        return std::string("将对话框") + ways[code[3] - '0'] + "拖回红框标出的原来位置";
-    }
+    if (pictureCode(code)) return std::string("将对话框") + pictureMove(code).back + "拖回红框标出的原来位置";
     if (p.area && p.step.areaClick) return "在" + p.area->label + "中单击";
     if (p.area && dragCode(code)) {
         const std::string hold = holdWords(code[3] - '0');
@@ -153,9 +163,8 @@ Rect hintPlace(const Parsed& p, const std::string& hint) {
     std::vector<NamedPlace> avoid = keepClear();
     Rect piece{};
     if (p.step.image1) {
-        for (const BankPicture& b : bankPictures())
-            if (p.step.image1->id == b.id)
-                piece = {p.step.image1->left, p.step.image1->top, b.width * kTwipsPerPixel, b.height * kTwipsPerPixel};
+        const auto [w, h] = pictureSize(p.step.image1->id);
+        piece = {p.step.image1->left, p.step.image1->top, w * kTwipsPerPixel, h * kTwipsPerPixel};
         avoid.push_back({piece, "the picture's piece"});
     }
     const auto fits = [&](const Rect& r) { return hintHidden(r, p.step.box, avoid).empty(); };
@@ -297,18 +306,15 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
             if (pictureCode(p.step.code)) {
                 // The layer dialog, moved out of its place the way the code will bring it back.
                 const Scene& dialog = scene(SceneId::Dialog);
-                const int d = p.step.code[3] - '0';
-                const int dx = d == 1 || d == 6 || d == 8 ? 60 : d == 2 || d == 7 || d == 9 ? -60 : 0;
-                const int dy = d == 3 || d == 8 || d == 9 ? 60 : d == 4 || d == 6 || d == 7 ? -60 : 0;
+                const PictureMove& move = pictureMove(p.step.code);
+                const int dx = move.dx, dy = move.dy;
                 p.step.image5 = ImageSlot{(dialog.pieceX + dx) * kTwipsPerPixel, (dialog.pieceY + dy) * kTwipsPerPixel,
                                           dialog.piece};
                 p.step.snapLeft = dialog.pieceX * kTwipsPerPixel;
                 p.step.snapTop = dialog.pieceY * kTwipsPerPixel;
                 // The part of its place the moved dialog leaves bare, where the hot spot frames
                 // it for guided help: off the dialog, so a press on the dialog still drags it.
-                int w = 0, h = 0;
-                for (const BankPicture& b : bankPictures())
-                    if (b.id == dialog.piece) w = b.width, h = b.height;
+                const auto [w, h] = pictureSize(dialog.piece);
                 const Rect place{dialog.pieceX, dialog.pieceY, w, h};
                 const Rect bare = dx != 0 ? Rect{dx > 0 ? place.left : place.left + w + dx, place.top, std::abs(dx), h}
                                           : Rect{place.left, dy > 0 ? place.top : place.top + h + dy, w, std::abs(dy)};

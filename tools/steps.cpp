@@ -123,7 +123,6 @@ std::string typedForm(std::string t) {
 
 int whole(const steps::Number& n) { return static_cast<int>(n.value()); }
 Rect rectOf(const steps::Box& b) { return {whole(b.left), whole(b.top), whole(b.width), whole(b.height)}; }
-bool zeros(const std::string& text) { return text.find_first_not_of('0') == std::string::npos; }
 
 }  // namespace
 
@@ -133,6 +132,10 @@ bool dragCode(const std::string& code) {
 }
 bool pictureCode(const std::string& code) {
     return code.size() == 4 && code.starts_with("800") && code[3] >= '1' && code[3] <= '9';
+}
+bool menuCode(const std::string& code) {
+    return code.size() == 4 && std::string_view("ABC34").find(code[0]) != std::string_view::npos &&
+           allDigits(std::string_view(code).substr(1));
 }
 
 std::string stepRecord(const Step& s) {
@@ -344,12 +347,10 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
             // The demonstration takes these to the hot spot whatever else completes them.
             const bool aimsAtSpot = code == "0001" || code == "0002" || code == "0003" || code == "2000" ||
                                     (code.starts_with("9") && code != "9999");
-            const bool menuCode = code.size() == 4 && allDigits(code.substr(1)) &&
-                                  (code[0] == 'A' || code[0] == 'B' || code[0] == 'C' || code[0] == '3' || code[0] == '4');
             std::string why;
             Kind kind = kindOf(code, why);
             // A press on the work area would complete it, but the demonstration still opens its menu.
-            if (menuCode && kind == Kind::Unsupported) fail("\"" + code + "\": " + why);
+            if (menuCode(code) && kind == Kind::Unsupported) fail("\"" + code + "\": " + why);
             const bool hasBox = r.commandBoxValue.value() != 0;
             const bool hasArea = !r.workAreaNone;
             const int answer = whole(r.answerText);
@@ -406,13 +407,13 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 fail("\"" + code + "\" names no item of the menu file");
             // The demonstration opens every menu code's menu, whatever else completes the step,
             // and reads some codes as another menu than the window does.
-            if (menuCode && kind != Kind::Typed) {
+            if (menuCode(code) && kind != Kind::Typed) {
                 const auto shown = demoMenuItemOf(facts.menuLines, code);
                 if (!shown) fail("\"" + code + "\" names no entry of the demonstration's menu");
                 if (shown != menuItemOf(facts.menuLines, code))
                     fail("the demonstration shows another entry for \"" + code + "\" than the window takes");
             }
-            if (byMenuAlone && (zeros(r.menuBarX.text + r.menuBarY.text) || r.hasBackButton())) fail("the menu bar is not shown");
+            if (byMenuAlone && (steps::allZeros(s, 125, 134) || r.hasBackButton())) fail("the menu bar is not shown");
             const bool spotted =
                 (kind == Kind::OnSpot || kind == Kind::Context || kind == Kind::BarMenu || (kind == Kind::Key && aimsAtSpot && !r.hotSpot.none)) &&
                 !byMenuAlone && !areaClick;
