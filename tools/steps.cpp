@@ -123,6 +123,7 @@ std::string typedForm(std::string t) {
 
 int whole(const steps::Number& n) { return static_cast<int>(n.value()); }
 Rect rectOf(const steps::Box& b) { return {whole(b.left), whole(b.top), whole(b.width), whole(b.height)}; }
+bool zeros(const std::string& text) { return text.find_first_not_of('0') == std::string::npos; }
 
 }  // namespace
 
@@ -413,7 +414,7 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 if (shown != menuItemOf(facts.menuLines, code))
                     fail("the demonstration shows another entry for \"" + code + "\" than the window takes");
             }
-            if (byMenuAlone && (steps::allZeros(s, 125, 134) || r.hasBackButton())) fail("the menu bar is not shown");
+            if (byMenuAlone && (zeros(r.menuBarX.text + r.menuBarY.text) || r.hasBackButton())) fail("the menu bar is not shown");
             const bool spotted =
                 (kind == Kind::OnSpot || kind == Kind::Context || kind == Kind::BarMenu || (kind == Kind::Key && aimsAtSpot && !r.hotSpot.none)) &&
                 !byMenuAlone && !areaClick;
