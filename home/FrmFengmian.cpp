@@ -241,7 +241,7 @@ void FrmFengmian::Form_Load() {
     // One larger than any advertisement would hold up every start: it counts as none.
     step([&] {
         ad = readRecordLines(platform::joinPath(platform::joinPath(g.ProgramFolder, "ksdata"), "170100.mxy"),
-                             AdvertisementMaxBytes);
+                             AdvertisementMaxBytes, 3);
     });
     std::string line1 = ad.size() > 0 ? ad[0] : "";
     std::string line2 = ad.size() > 1 ? ad[1] : "";
@@ -305,7 +305,7 @@ void FrmFengmian::FengMainCsh() {
 
     std::string ime;
     on([&] {
-        auto lines = readRecordLines(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::ImeOption));
+        auto lines = readRecordLines(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::ImeOption), 1);
         if (!lines.empty()) ime = lines[0];
     });
     on([&] { g.UseInputMethod = platform::val(ime) != 0; });
@@ -444,9 +444,8 @@ void FrmFengmian::unitStep(forms::OnError& on) {
     // (however far it was short) and cut to it.
     const std::string progressPath = recordfile::path(g.ProgramFolder, recordfile::UnitProgress);
     std::vector<std::string> progress;
-    const bool progressRead = on([&] { progress = readRecordLines(g.HeldRecords, progressPath); });
+    const bool progressRead = on([&] { progress = readRecordLines(g.HeldRecords, progressPath, UnitProgressLines); });
     progressUnread_ = !progressRead;
-    if (progress.size() > 26) progress.resize(26);
     progress.resize(25);
     for (std::size_t u = 0; u < 25; ++u) {
         std::size_t count = static_cast<std::size_t>(counts[u]);
