@@ -451,7 +451,6 @@ void frmYanShi::setData() {
         endQuestion();
         return;
     }
-    Shape1.setVisible(LHelp.visible());
     showTypingStep(layout);
     on([&] { CSH(); });
     if (stalled_) return;

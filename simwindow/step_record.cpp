@@ -11,10 +11,6 @@ std::string field(const std::string& record, int a, int b) { return platform::mi
 
 std::string stepCode(const std::string& record) { return field(record, 8, 11); }
 
-double fieldValue(const std::string& record, int a, int b) { return platform::val(field(record, a, b)); }
-
-std::int16_t field16(const std::string& record, int a, int b) { return platform::cint(fieldValue(record, a, b)); }
-
 bool allZeros(const std::string& record, int a, int b) {
     return field(record, a, b) == std::string(static_cast<std::size_t>(b - a + 1), '0');
 }

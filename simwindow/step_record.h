@@ -16,12 +16,8 @@ inline constexpr int RecordLength = 196;
 
 // Columns a to b (from 1) of a record, as text; columns past the end read as "".
 std::string field(const std::string& record, int a, int b);
-// The leading number of a field.
-double fieldValue(const std::string& record, int a, int b);
 // The step's four-character code, columns 8 to 11.
 std::string stepCode(const std::string& record);
-// A position or size field as a 16-bit value; above 32767 raises error 6 (overflow).
-std::int16_t field16(const std::string& record, int a, int b);
 // True when every column a to b holds "0".
 bool allZeros(const std::string& record, int a, int b);
 

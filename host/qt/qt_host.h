@@ -94,11 +94,13 @@ public:
     void pointerMoved(FormWindow& window, forms::Point screen);
     void pointerLeft(FormWindow& window);
     // Whether windows stand where the program puts them (X11) or where the desktop chooses,
-    // never telling the program (Wayland). Read from the platform at start; tests set it.
+    // never telling the program (Wayland). Read from the platform at start.
     bool windowsStayPut() const { return windowsStayPut_; }
-    void setWindowsStayPut(bool v) { windowsStayPut_ = v; }
     // The window manager moved or resized a window; a maximised form takes its geometry.
     void windowGeometryChanged(FormWindow& window);
+
+protected:
+    bool windowsStayPut_ = true;
 
 private:
     std::string programFolder_;
@@ -123,7 +125,6 @@ private:
     forms::Runtime* rt_ = nullptr;
     int tppX_ = 15;
     int tppY_ = 15;
-    bool windowsStayPut_ = true;
     std::chrono::steady_clock::time_point clockStart_ = std::chrono::steady_clock::now();
     QTimer waitTimer_;  // where no timer file can be had
     int waitFd_ = -1;   // a timer file that ends a timed wait
