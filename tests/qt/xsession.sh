@@ -4,8 +4,9 @@
 # and run_with=(COMMAND...), what the program is started through. Provides: tmp,
 # DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
 # module comes with), program_pid, geometry, client_corner, click_at X Y [BUTTON [REPEAT]],
-# find_window WIDTH HEIGHT, visible_windows, shown ID, other_window ID..., note MESSAGE, shot NAME,
-# fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
+# find_window WIDTH HEIGHT, visible_windows, shown ID, gone ID, other_window ID..., wait_until
+# SECONDS COMMAND..., note MESSAGE, shot NAME, fail MESSAGE, stop PID, and at_exit, a list the walk
+# adds its own clean-up commands to.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -154,6 +155,17 @@ click_at() {  # X Y [BUTTON [REPEAT]]
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 shown() { visible_windows | grep -qx "$1"; }
+gone() { ! shown "$1"; }
+# Runs the command until it succeeds, for up to SECONDS by the clock; false when it never does.
+# A walk tests what the program does, not how fast: on a loaded machine every step is slower.
+wait_until() {  # SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
 # A visible window of the program that is none of those given; with size=WIDTHxHEIGHT, only
 # one of that size. Waited for ${wait:-10} s by the clock: on a loaded machine each look at the
 # windows takes longer, and a count of looks would wait past ctest's limit.
