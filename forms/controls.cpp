@@ -768,6 +768,12 @@ void WebBrowser::navigate(const std::string& pathOrUrl) {
     changed();
 }
 
+void WebBrowser::navigatedTo(const std::string& location) {
+    location_ = location;
+    changed();
+    if (NavigateComplete2) NavigateComplete2(location);
+}
+
 // ---- Menus ----
 
 bool MenuItem::offered() const {

@@ -498,6 +498,10 @@ public:
     const std::string& locationUrl() const { return location_; }
     // Every navigate counts, also one to the location already shown: the host reloads on it.
     int navigationCount() const { return navigations_; }
+    // The page went to another location by itself (a link followed in it): no navigation of
+    // the program's, so the page is not loaded again; NavigateComplete2 tells the form.
+    void navigatedTo(const std::string& location);
+    std::function<void(const std::string& URL)> NavigateComplete2;
 
 private:
     std::string location_;

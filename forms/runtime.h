@@ -52,6 +52,7 @@ public:
     void postKey(const KeyInput& k);
     void postText(const std::string& utf8);  // committed input-method text
     void postClose(Form& f);                 // the window manager asks the window to close
+    void postNavigated(const WebBrowser& wb, const std::string& location);  // a link followed in a page
     bool hasPendingInput() const { return !queue_.empty(); }
     // While one of these lives, clicks, keys, typed text and close requests are dropped as they
     // leave the queue: none reaches a window, then or later. Timers and repaints go on.
@@ -173,11 +174,12 @@ private:
     };
     void unhandled(const platform::VbError& e);
     struct Queued {
-        enum Type { Mouse, Key, Text, Close } type;
+        enum Type { Mouse, Key, Text, Close, Navigated } type;
         MouseInput mouse;
         KeyInput key;
         std::string text;
         Form* form = nullptr;
+        WebBrowser* browser = nullptr;
     };
     bool dispatchOne();
     void dispatchKey(const KeyInput& k);

@@ -197,6 +197,7 @@ FrmFengmian::FrmFengmian(Program& p)
     TimFH.setEnabled(false);
     TimFH.Tick = [this] { TimFH_Timer(); };
     LblAD.Click = [this] { LblAD_Click(); };
+    WebHelpCON.NavigateComplete2 = [this](const std::string& URL) { WebHelpCON_NavigateComplete2(URL); };
     lblMove.MouseDown = [this](int b, int s, int x, int y) { lblMove_MouseDown(b, s, x, y); };
     picShouYe.MouseDown = [this](int b, int s, int x, int y) { picShouYe_MouseDown(b, s, x, y); };
 }
@@ -1035,7 +1036,12 @@ void FrmFengmian::helpStep(forms::OnError& on) {
         PicHelpLeft.setPicture(PicUnitLeft.picture());
     });
     for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).move(sx(15), sy(15 + (i - 32) * 750), sx(2700), sy(750)); });
-    on([&] { WebHelpCON.move(sx(2880), sy(870), sx(9090), sy(5880)); });
+    // The notice stands over the panel's bottom: the page ends above it, so no line of it is
+    // ever hidden there.
+    on([&] {
+        const int aboveNotice = PicAd.top() - PicHelp.top() - sy(870);
+        WebHelpCON.move(sx(2880), sy(870), sx(9090), std::max(0, std::min(sy(5880), aboveNotice)));
+    });
     on([&] { LlbHelpCAP.setCaption(""); });
     on([&] { LlbHelpCAP.setAlignment(2); });
     // Wide enough for a title of six characters at its size; the titles have four.
@@ -1060,6 +1066,19 @@ void FrmFengmian::showHelpPage(int Index) {
     on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
     on([&] { ClickBotn(Index).setEnabled(false); });
     on([&] { WebHelpCON.navigate(page); });
+}
+
+// A link of one help page to another: the title and the page buttons follow the page shown,
+// which is not loaded again.
+void FrmFengmian::WebHelpCON_NavigateComplete2(const std::string& URL) {
+    forms::OnError on = p_.reporting("clickbotn");
+    for (int n = 0; n < 5; ++n) {
+        if (platform::resolvePath(p_.g.DataDir + "l3818" + std::to_string(n) + ".mxy") != URL) continue;
+        for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).setEnabled(true); });
+        on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
+        on([&] { ClickBotn(32 + n).setEnabled(false); });
+        return;
+    }
 }
 
 void FrmFengmian::LblInfo_Click(int Index) {

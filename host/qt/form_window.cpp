@@ -257,7 +257,17 @@ void FormWindow::syncBrowsers() {
     int tx = host_.twipsPerPixelX(), ty = host_.twipsPerPixelY();
     for (const forms::WebBrowser* wb : live) {
         QPointer<HtmlView>& view = browsers_[wb];
-        if (!view) view = new HtmlView(this, host_);
+        if (!view) {
+            view = new HtmlView(this, host_);
+            view->onNavigated = [this, wb](const std::string& location) {
+                guarded([&] {
+                    if (forms::Runtime* rt = host_.runtime()) {
+                        rt->postNavigated(*wb, location);
+                        host_.posted();
+                    }
+                });
+            };
+        }
         forms::Point o = wb->originInForm();
         const QRect geometry(o.x / tx, o.y / ty, wb->width() / tx, wb->height() / ty);
         view->setGeometry(geometry);

@@ -46,7 +46,7 @@ TEST(QuestionSource, WritesRunsEndingInTheirOnlyEndAndNumbersTheHints) {
     EXPECT_EQ(bank.units[0].steps[5].substr(121, 3), "005");
     EXPECT_EQ(bank.units[0].steps[5].substr(65, 20), "00540011701092006570");  // the whole drawing area
     EXPECT_EQ(bank.units[1].steps[0].substr(100, 5), "M0001");
-    BankFacts facts{{}, {1}, bank.texts, menuFileLines(), placesToKeepClear()};
+    BankFacts facts{{}, {1}, bank.texts, menuFileLines(), placesToKeepClear(), {}, {}};
     for (const BankPicture& p : bankPictures()) facts.pictures.insert(p.id);
     for (std::size_t u = 0; u < 2; ++u) {
         EXPECT_NO_THROW(checkUnit(static_cast<int>(u), bank.units[u].steps, bank.units[u].questions, facts));
