@@ -101,6 +101,11 @@ public:
     // a program where its windows are): that window's form, or null over none of them. Unset:
     // the topmost form at the pointer's position.
     virtual std::optional<const Form*> formUnderPointer() { return std::nullopt; }
+    // Asks the desktop to move the form's window with the pointer from the press that holds
+    // the buttons now (a desktop that places windows itself moves them itself). True when it
+    // does: the desktop then keeps the release, and the host's next pointer event without a
+    // button ends the move.
+    virtual bool startSystemMove(Form& form) { (void)form; return false; }
     // Where a maximised form lies on the screen, in twips.
     virtual Rect maximisedBounds(const Form& form) {
         (void)form;

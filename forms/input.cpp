@@ -90,6 +90,7 @@ std::pair<int, PicturePtr> InputRouter::pointerAt(Point screen) const {
 bool InputRouter::startDrag(Form& f) {
     if (held_ == 0) return false;
     drag_ = &f;
+    systemDrag_ = false;
     dragStart_ = pressPoint_;
     dragOrigin_ = {f.left(), f.top()};
     capture_ = nullptr;
@@ -166,7 +167,15 @@ void InputRouter::raiseClick(Form& f, Control* c, bool dbl) {
 }
 
 void InputRouter::dispatch(const MouseInput& m) {
-    if (drag_) {
+    if (drag_ && systemDrag_) {
+        // The desktop kept the release: a move without the button, or a new press, comes after
+        // it. The press is the learner's next one and goes on as any other.
+        if (m.type != MouseInput::Down && m.buttons != 0) return;
+        drag_ = nullptr;
+        systemDrag_ = false;
+        held_ = m.type == MouseInput::Down ? m.buttons & ~m.button : m.buttons;
+        if (m.type != MouseInput::Down) return;
+    } else if (drag_) {
         Form* f = drag_;
         if (m.type == MouseInput::Move) {
             // A maximised window stays put: only a normal window is dragged.

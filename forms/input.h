@@ -34,6 +34,9 @@ public:
     // button is held. dragging() stays true until the release.
     bool startDrag(Form& f);
     bool dragging(const Form& f) const { return drag_ == &f; }
+    // The desktop moves the window of the drag under way: the form stays where the model has
+    // it, and the first event without a button held ends the drag.
+    void dragBySystem() { systemDrag_ = drag_ != nullptr; }
 
     // Buttons are no longer the model's concern (a popup or message box took the mouse).
     void releaseAll();
@@ -58,6 +61,7 @@ private:
     Form* drag_ = nullptr;
     Point dragStart_;
     Point dragOrigin_;
+    bool systemDrag_ = false;
     // Double-click detection.
     Control* lastDownControl_ = nullptr;
     Form* lastDownForm_ = nullptr;

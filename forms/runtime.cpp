@@ -379,6 +379,7 @@ void Runtime::focusChanged() {
 
 void Runtime::beginDrag(Form& f) {
     if (!input_.startDrag(f)) return;
+    if (host_.startSystemMove(f)) input_.dragBySystem();
     NestGuard g(*this);
     while (input_.dragging(f)) {
         if (!pump(-1)) {

@@ -137,7 +137,8 @@ public:
     void invalidate(Form& f) { host_.invalidate(f); }
     void controlDestroyed(Control& c);
     void activate(Form& f);
-    // Moves the form with the pointer until the buttons are released; returns after that.
+    // Moves the form with the pointer until the buttons are released, or has the desktop move
+    // its window; returns after that.
     void beginDrag(Form& f);
     // The control with the keyboard focus moved, or may have (hidden, disabled, destroyed):
     // raises LostFocus and GotFocus where it changed.

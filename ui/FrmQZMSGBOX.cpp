@@ -1,9 +1,12 @@
 #include "ui/FrmQZMSGBOX.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "forms/on_error.h"
+#include "platform/legacy_text.h"
 #include "platform/numbers.h"
 #include "ui/dialog_frame.h"
 
@@ -72,13 +75,51 @@ void FrmQZMSGBOX::ask(const std::string& title, const std::string& icon, const s
 // A prompt of more lines than its area (a long address wraps into many) makes the box taller,
 // within the screen, rather than lose its last lines.
 void FrmQZMSGBOX::fitPrompt() {
-    const int needed = static_cast<int>(LblPrompt.lines().size()) * LblPrompt.lineHeight();
+    std::vector<std::string> lines = LblPrompt.lines();
+    const int lineHeight = std::max(1, LblPrompt.lineHeight());
+    const int needed = static_cast<int>(lines.size()) * lineHeight;
     const int room = runtime().host().screenSize().height - height();
     const int grow = std::min(needed - LblPrompt.height(), room);
-    if (grow <= 0) return;
-    LblPrompt.setHeight(LblPrompt.height() + grow);
-    for (int i : {0, 1}) LblClick(i).setTop(LblClick(i).top() + grow);
-    setHeight(height() + grow);
+    if (grow > 0) {
+        LblPrompt.setHeight(LblPrompt.height() + grow);
+        for (int i : {0, 1}) LblClick(i).setTop(LblClick(i).top() + grow);
+        setHeight(height() + grow);
+    }
+    const auto fits = static_cast<std::size_t>(std::max(1, LblPrompt.height() / lineHeight));
+    if (lines.size() > fits) keepQuestion(lines, fits);
+}
+
+// Still too long for the screen: the prompt's last line is what the box asks, and stays; the
+// lines above it are cut, the cut marked where it is made.
+void FrmQZMSGBOX::keepQuestion(std::vector<std::string> lines, std::size_t fits) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.size() <= fits) return;
+    // The wrapped lines of the prompt's last line: wrapping takes nothing away but spaces.
+    std::string text = LblPrompt.caption();
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    const std::size_t lastBreak = text.find_last_of("\r\n");
+    const std::string last = lastBreak == std::string::npos ? text : text.substr(lastBreak + 1);
+    auto letters = [](const std::string& s) { return platform::charCount(s) - static_cast<std::size_t>(std::count(s.begin(), s.end(), ' ')); };
+    std::size_t tail = 0;
+    for (std::size_t have = 0; tail < lines.size() && have < letters(last); ++tail) have += letters(lines[lines.size() - 1 - tail]);
+    tail = std::clamp<std::size_t>(tail, 1, fits > 1 ? fits - 1 : 1);
+    std::vector<std::string> shown(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(fits - tail));
+    if (!shown.empty()) {
+        std::u32string cut = platform::toU32(shown.back());
+        const forms::Font& font = LblPrompt.font();
+        forms::Host& host = runtime().host();
+        auto marked = [&] { return platform::fromU32(cut) + "…"; };
+        while (!cut.empty() && host.measureText(font, marked()).width > LblPrompt.width()) cut.pop_back();
+        shown.back() = marked();
+    }
+    shown.insert(shown.end(), lines.end() - static_cast<std::ptrdiff_t>(tail), lines.end());
+    // The lines are as shown: an ampersand in them is one to show.
+    std::string caption;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i) caption += "\r\n";
+        for (char c : shown[i]) caption += LblPrompt.useMnemonic() && c == '&' ? std::string("&&") : std::string(1, c);
+    }
+    LblPrompt.setCaption(caption);
 }
 
 void FrmQZMSGBOX::LblClick_Click(int Index) {

@@ -1,7 +1,9 @@
 // The program's own skinned message box: asked modally, MsgBoxResult = 1 is confirmed.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "forms/form.h"
 #include "forms/on_error.h"
@@ -32,6 +34,7 @@ public:
 
 private:
     void fitPrompt();
+    void keepQuestion(std::vector<std::string> lines, std::size_t fits);
 
     Program& p_;
 };

@@ -1,6 +1,7 @@
 #include "host/qt/form_window.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -70,6 +71,21 @@ bool FormWindow::event(QEvent* e) {
         }
     }
     if (e->type() == QEvent::Leave) guarded([&] { host_.pointerLeft(*this); });
+    // Back from a move the desktop made, which kept the release: the pointer's coming back
+    // over a window, with no button held, is all that says the move is over.
+    if (e->type() == QEvent::Enter && host_.endSystemMove()) {
+        auto* enter = static_cast<QEnterEvent*>(e);
+        pressOrigin_.reset();
+        guarded([&] {
+            forms::Runtime* rt = host_.runtime();
+            if (!rt) return;
+            forms::MouseInput m;
+            m.form = &form_;
+            m.screen = host_.toTwips(screenPosition(enter->position(), enter->globalPosition()));
+            rt->postMouse(m);
+            host_.posted();
+        });
+    }
     if (e->type() == QEvent::ToolTip) {
         showToolTip(static_cast<QHelpEvent*>(e));
         return true;
@@ -133,6 +149,7 @@ void FormWindow::forwardMouse(QMouseEvent* e, forms::MouseInput::Type type) {
         // While a button is held, from where the form was at the press: the model may move
         // it (a drag) where its real window does not follow.
         const bool held = e->buttons() != Qt::NoButton;
+        if (!held || type == forms::MouseInput::Down) host_.endSystemMove();
         if (held && !pressOrigin_ && !host_.windowsStayPut()) pressOrigin_ = host_.clientRectPx(form_).topLeft();
         m.screen = host_.toTwips(screenPosition(e->position(), e->globalPosition()));
         if (!held) pressOrigin_.reset();

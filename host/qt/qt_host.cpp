@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -94,6 +95,45 @@ void addItems(QMenu* menu, const std::vector<forms::PopupItem>& items, QObject* 
         }
         a->setData(it.id);
     }
+}
+
+// At a fractional scale the toolkit tells the window manager that a window's size goes in
+// steps of one logical pixel (two device pixels, rounded) from a base of none: a manager that
+// keeps to the steps (openbox) takes the last device pixel off an odd size. The steps counted
+// from the window's own size leave that size whole.
+void keepDeviceSize(QWidget& w, QSize size) {
+    const qreal ratio = w.devicePixelRatioF();
+    if (ratio <= 0 || ratio == std::floor(ratio)) return;
+    w.setBaseSize(size);
+    // Set before the native window was made, the widget's base never reached it.
+    if (QWindow* h = w.windowHandle(); h && h->baseSize() != size) h->setBaseSize(size);
+}
+
+// The toolkit wraps a message only where the line-break rules allow, and cuts a word wider
+// than the box (a long path) at its edge. Such a word may break after any of its characters
+// but beside punctuation that holds on to its neighbour; the zero-width space says so.
+QString breakableWords(const QString& text, const QFontMetrics& fm, int widest,
+                       const std::function<std::vector<bool>(const std::u32string&)>& breaksOf) {
+    QString out;
+    const QStringList lines = text.split(QChar('\n'));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n) out += QChar('\n');
+        const std::u32string u = lines[n].toStdU32String();
+        const std::vector<bool> breaks = breaksOf(u);
+        for (std::size_t start = 0; start < u.size();) {
+            std::size_t end = start + 1;
+            while (end < u.size() && !breaks[end]) ++end;
+            const std::u32string word = u.substr(start, end - start);
+            const bool wide = fm.horizontalAdvance(QString::fromStdU32String(word)) > widest;
+            for (std::size_t k = 0; k < word.size(); ++k) {
+                if (wide && k > 0 && !forms::opensText(word[k - 1]) && !forms::closesText(word[k]))
+                    out += QChar(0x200B);
+                out += QString::fromStdU32String(word.substr(k, 1));
+            }
+            start = end;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -202,6 +242,14 @@ forms::Point QtHost::cursorPos() { return windowsStayPut_ ? toTwips(QPointF(QCur
 std::optional<const forms::Form*> QtHost::formUnderPointer() {
     if (windowsStayPut_) return std::nullopt;
     return hover_ && hover_->isVisible() ? &hover_->form() : nullptr;
+}
+
+bool QtHost::startSystemMove(forms::Form& form) {
+    if (windowsStayPut_) return false;
+    FormWindow* w = windowOf(form);
+    if (!w || !w->isVisible() || !w->windowHandle() || !systemMove_(*w->windowHandle())) return false;
+    systemMoving_ = true;
+    return true;
 }
 
 std::string QtHost::clipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
@@ -440,6 +488,7 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     geo.setSize(windowSize(f, w.devicePixelRatioF()));
     if (f.windowState() != 2 && geo != a.geometry) {
         if (f.formBorderStyle() != 0) w.setFixedSize(geo.size());
+        keepDeviceSize(w, geo.size());
         w.setGeometry(geo);
         a.geometry = geo;
     }
@@ -466,6 +515,10 @@ void QtHost::showWindow(forms::Form& f, FormWindow& w) {
     } else if (f.formBorderStyle() != 0) {
         w.setFixedSize(windowSize(f, w.devicePixelRatioF()));
     }
+    // The window's hints go with its first mapping: a native window made anew (new flags) has
+    // none of them yet.
+    w.winId();
+    keepDeviceSize(w, w.applied.geometry.isValid() ? w.applied.geometry.size() : w.size());
     switch (f.windowState()) {
         case 1:
             w.showMinimized();
@@ -594,7 +647,10 @@ void QtHost::beginMessageBox(const forms::MessageBoxRequest& request) {
     box->setTextFormat(Qt::PlainText);
     QString text = qs(request.prompt);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    box->setText(text);
+    // Half the narrowest the box lays its text out in: an ordinary word is far narrower.
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(1024, 768);
+    box->setText(breakableWords(text, QFontMetrics(box->font()), std::min(screen.width() / 2, 500) / 2,
+                                [this](const std::u32string& u) { return lineBreaks(u); }));
     switch (request.flags & 0x70) {
         case forms::mb::Critical:
             box->setIcon(QMessageBox::Critical);

@@ -9,9 +9,11 @@
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,6 +70,8 @@ public:
     std::optional<int> popupResult() override;
     bool hostWindowAt(forms::Point screen) override;
     std::optional<const forms::Form*> formUnderPointer() override;
+    // Only where the desktop places the windows: the program cannot place them there.
+    bool startSystemMove(forms::Form& form) override;
     // The available area of the screen the form's window is on.
     forms::Rect maximisedBounds(const forms::Form& form) override;
 
@@ -96,6 +100,11 @@ public:
     // Whether windows stand where the program puts them (X11) or where the desktop chooses,
     // never telling the program (Wayland). Read from the platform at start.
     bool windowsStayPut() const { return windowsStayPut_; }
+    // A pointer event without a button held came to a window: a move the desktop made is over.
+    // True when one was under way.
+    bool endSystemMove() { return std::exchange(systemMoving_, false); }
+    // What asks the desktop to move a window; tests stand in for a desktop that does.
+    void setSystemMove(std::function<bool(QWindow&)> move) { systemMove_ = std::move(move); }
     // The window manager moved or resized a window; a maximised form takes its geometry.
     void windowGeometryChanged(FormWindow& window);
 
@@ -145,6 +154,8 @@ private:
     std::vector<forms::Form*> lastZ_;
     forms::Form* lastActive_ = nullptr;
     QPointer<FormWindow> hover_;
+    std::function<bool(QWindow&)> systemMove_ = [](QWindow& w) { return w.startSystemMove(); };
+    bool systemMoving_ = false;
     forms::Point lastPointer_;
     std::map<std::string, FaceText> metrics_;  // by font
     std::unordered_map<std::string, forms::Size> measured_;  // by font and text

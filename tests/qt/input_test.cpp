@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -9,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
+#include <functional>
 
 #include "host/qt/keys.h"
 #include "tests/qt/qt_fixture.h"
@@ -338,4 +341,91 @@ TEST_F(QtHostTest, WhereTheDesktopPlacesWindowsADragMovesTheFormAsThePointerMove
     rt.doEvents();
     EXPECT_EQ(form.left(), 120 * kTpp);
     EXPECT_EQ(form.top(), 90 * kTpp);
+}
+
+// A desktop that places windows itself moves the one dragged by its strip, asked from the
+// press; it keeps the release, so the pointer's coming back (over a window, or as the next
+// press) ends the drag, and the form stays where the model had it. Where the program places
+// its windows the model drags them itself and the desktop is never asked.
+TEST_F(QtHostTest, TheDesktopMovesAWindowDraggedByItsStripWhereItPlacesTheWindows) {
+    std::vector<QWindow*> asked;
+    host.setSystemMove([&](QWindow& w) {
+        asked.push_back(&w);
+        return true;
+    });
+    forms::Label strip(&form, "Label1");
+    place(strip, px(0, 0, 200, 20));
+    forms::Label other(&form, "Label2");
+    place(other, px(20, 60, 60, 20));
+    MouseLog otherLog;
+    otherLog.bind(other);
+    form.show();
+    host.sync();
+    QWidget* w = host.windowOf(form);
+    ASSERT_NE(w, nullptr);
+    const forms::Point origin{form.left(), form.top()};
+
+    // What comes after the press, sent once the handler has asked for the drag.
+    std::vector<std::function<void()>> afterPress;
+    int dragsEnded = 0;
+    strip.MouseDown = [&](int, int, int, int) {
+        for (std::size_t i = 0; i < afterPress.size(); ++i)
+            QTimer::singleShot(static_cast<int>(10 * (i + 1)), w, afterPress[i]);
+        rt.beginDrag(form);
+        ++dragsEnded;
+    };
+    auto enter = [w](QPoint local) {
+        QEnterEvent e{QPointF(local), QPointF(local), QPointF(w->mapToGlobal(local))};
+        QCoreApplication::sendEvent(w, &e);
+    };
+    const struct {
+        const char* name;
+        bool stayPut;
+        std::vector<std::function<void()>> after;
+        int otherClicks;
+        forms::Point moved;
+    } cases[] = {
+        {"the program places its windows",
+         true,
+         {[w] { send(w, QEvent::MouseMove, {60, 15}, Qt::NoButton, Qt::LeftButton); },
+          [w] { send(w, QEvent::MouseButtonRelease, {60, 15}, Qt::LeftButton, Qt::NoButton); }},
+         0,
+         {10 * kTpp, 5 * kTpp}},
+        {"the pointer comes back over the window",
+         false,
+         {[w] { send(w, QEvent::MouseMove, {60, 15}, Qt::NoButton, Qt::LeftButton); }, [&] { enter({60, 15}); }},
+         0,
+         {0, 0}},
+        {"the next press",
+         false,
+         {[w] {
+             send(w, QEvent::MouseButtonPress, {30, 65}, Qt::LeftButton, Qt::LeftButton);
+             send(w, QEvent::MouseButtonRelease, {30, 65}, Qt::LeftButton, Qt::NoButton);
+         }},
+         1,
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.setWindowsStayPut(c.stayPut);
+        form.moveTo(origin.x, origin.y);
+        asked.clear();
+        otherLog = {};
+        dragsEnded = 0;
+        afterPress = c.after;
+        send(w, QEvent::MouseButtonPress, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+        rt.doEvents();
+        EXPECT_EQ(dragsEnded, 1);
+        EXPECT_EQ(asked, c.stayPut ? std::vector<QWindow*>{} : std::vector<QWindow*>{w->windowHandle()});
+        EXPECT_EQ(form.left(), origin.x + c.moved.x);
+        EXPECT_EQ(form.top(), origin.y + c.moved.y);
+        rt.doEvents();
+        EXPECT_EQ(otherLog.clicks, c.otherClicks);
+        // The pointer is the learner's again.
+        send(w, QEvent::MouseButtonPress, {30, 65}, Qt::LeftButton, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, {30, 65}, Qt::LeftButton, Qt::NoButton);
+        rt.doEvents();
+        // Right after a click there, the second is a double click.
+        EXPECT_EQ(otherLog.clicks + otherLog.doubles, c.otherClicks + 1);
+    }
 }

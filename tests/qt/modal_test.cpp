@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,6 +87,40 @@ TEST_F(QtHostTest, MessageBoxesAnswerWithoutBlocking) {
         EXPECT_FALSE(host.messageBoxResult()) << "an answer is given once";
         host.waitForInput(0);
         EXPECT_EQ(openBox(), nullptr);
+    }
+}
+
+// A word wider than the box (a deep folder's path) wraps at any of its characters, and only
+// such a word: the box stays on the screen with nothing of its text cut or lost.
+TEST_F(QtHostTest, AMessageBoxWrapsAWordWiderThanItself) {
+    const std::string folder = "/srv/" + std::string(1300, 'k') + "/" + std::string(1300, 'd') + "/ksdata";
+    const struct {
+        const char* name;
+        std::string prompt;
+        bool breaks;
+    } cases[] = {
+        {"a deep folder", "记录文件夹“" + folder + "”不能写入，本次练习的记录不会保存。", true},
+        {"words that fit", "The folder /srv/quorvane/ksdata cannot be written; 本次练习的记录不会保存。", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.beginMessageBox({c.prompt, "系统提示", forms::mb::OkOnly | forms::mb::Exclamation});
+        QMessageBox* box = openBox();
+        ASSERT_NE(box, nullptr);
+        QCoreApplication::processEvents();
+        const QString shown = box->text();
+        EXPECT_EQ(shown.contains(QChar(0x200B)), c.breaks);
+        EXPECT_EQ(QString(shown).remove(QChar(0x200B)), QString::fromStdString(c.prompt));
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->minimumSizeHint().width(), label->width()) << "the text is cut at the box's edge";
+        EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+        // Nowhere but inside the long word: the closing quote stays with it.
+        EXPECT_FALSE(shown.contains(QString(QChar(0x200B)) + QStringLiteral("”")));
+        buttonNamed(box, QStringLiteral("确定"))->click();
+        host.waitForInput(0);
+        EXPECT_EQ(host.messageBoxResult(), forms::mb::ResultOk);
+        host.waitForInput(0);
     }
 }
 

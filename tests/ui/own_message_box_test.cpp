@@ -311,30 +311,36 @@ TEST_F(OwnMessageBox, ALongPromptWrapsWithinThePromptArea) {
 }
 
 // Asked through the box's own ask, as every caller does, a prompt of more lines than the area
-// makes the box taller, within the screen: the update window's question keeps its last line.
-TEST_F(OwnMessageBox, TheBoxGrowsToItsWholePromptWithinTheScreen) {
-    const std::string upgrade = "\r\n\r\n注意：\r\n要升级题库，请在打开的网页http://www.quorvane.example/download/huitu/"
-                                "index.html中，找到【huitu模块】进行下载，下载完成后直接安装就是新版本（无需卸载旧版）。"
-                                "\r\n\r\n确定要升级吗？";
+// makes the box taller, within the screen; one longer than the screen still shows its last
+// line, the question, with the lines above it cut where the cut is marked.
+TEST_F(OwnMessageBox, TheBoxGrowsToItsWholePromptWithinTheScreenAndKeepsTheQuestion) {
+    auto upgrade = [](const std::string& address) {
+        return "\r\n\r\n注意：\r\n要升级题库，请在打开的网页" + address +
+               "中，找到【huitu模块】进行下载，下载完成后直接安装就是新版本（无需卸载旧版）。\r\n\r\n确定要升级吗？";
+    };
     std::string endless = "\r\n\r\n";
     for (int i = 0; i < 200; ++i) endless += "第" + std::to_string(i) + "行\r\n";
     const struct {
         const char* name;
         std::string prompt;
         bool grows, whole;
+        std::string last;
     } cases[] = {
-        {"short", "\r\n\r\n\r\n您确实要退出学习软件吗？", false, true},
-        {"the_upgrade_question", upgrade, true, true},
-        {"longer_than_the_screen", endless, true, false},
+        {"short", "\r\n\r\n\r\n您确实要退出学习软件吗？", false, true, "您确实要退出学习软件吗？"},
+        {"the_upgrade_question", upgrade("http://www.quorvane.example/download/huitu/index.html"), true, true,
+         "确定要升级吗？"},
+        {"an_address_longer_than_the_screen", upgrade("http://www.quorvane.example/" + std::string(5000, 'a')), true,
+         false, "确定要升级吗？"},
+        {"lines_beyond_the_screen", endless, true, false, "第199行"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start();
         struct {
             forms::Rect window, prompt, confirm, second, close;
-            std::size_t lines = 0;
+            std::vector<std::string> lines;
             int lineHeight = 0;
-            std::string last;
+            std::string caption;
         } s;
         h->host.then([&, this] {
             forms::OnError silent;
@@ -347,10 +353,11 @@ TEST_F(OwnMessageBox, TheBoxGrowsToItsWholePromptWithinTheScreen) {
             s.confirm = b.LblClick(1).rect();
             s.second = b.LblClick(0).rect();
             s.close = b.LblClick(3).rect();
-            const std::vector<std::string> lines = b.LblPrompt.lines();
-            s.lines = lines.size();
+            s.lines = b.LblPrompt.lines();
             s.lineHeight = b.LblPrompt.lineHeight();
-            s.last = lines.empty() ? "" : lines.back();
+            s.caption = b.LblPrompt.caption();
+            for (const auto& l : s.lines)
+                EXPECT_LE(h->host.measureText(b.LblPrompt.font(), l).width, s.prompt.width) << l;
             closeWith(b, 0);
         });
         run();
@@ -359,9 +366,17 @@ TEST_F(OwnMessageBox, TheBoxGrowsToItsWholePromptWithinTheScreen) {
         EXPECT_EQ(s.window.width, 5550);
         EXPECT_LE(s.window.height, screen.height);
         EXPECT_EQ(s.window.top, (screen.height - s.window.height) / 2) << "centred as it is";
-        EXPECT_EQ(static_cast<int>(s.lines) * s.lineHeight <= s.prompt.height, c.whole);
+        // Every line shown, the question last.
+        EXPECT_LE(static_cast<int>(s.lines.size()) * s.lineHeight, s.prompt.height);
+        while (!s.lines.empty() && s.lines.back().empty()) s.lines.pop_back();
+        ASSERT_GE(s.lines.size(), 2u);
+        EXPECT_EQ(s.lines.back(), c.last);
         if (c.whole) {
-            EXPECT_EQ(s.last, c.prompt.substr(c.prompt.rfind('\n') + 1));
+            EXPECT_EQ(s.caption, c.prompt);
+        } else {
+            const std::string& cut = s.lines[s.lines.size() - 2];
+            EXPECT_EQ(cut.substr(cut.size() - std::string("…").size()), "…");
+            EXPECT_GT(s.window.height + s.lineHeight, screen.height) << "the box holds as much as the screen allows";
         }
         // The buttons keep their distance to the bottom, the close button its corner.
         EXPECT_EQ(s.window.height - s.confirm.top, 3750 - 2880);

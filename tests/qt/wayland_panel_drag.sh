@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The real program on a Wayland desktop with no X display (weston, which places the windows
+# and alone can move them): the question panel dragged by its title strip with a real pointer
+# travels as far as the pointer did, the simulated window stays, and the panel answers clicks
+# where it now is.
+# Usage: wayland_panel_drag.sh PROGRAM [FOLDER_FOR_SCREENSHOTS]
+set -euo pipefail
+
+program=$1
+shots=${2:-}
+xwayland=false
+source "$(dirname "$0")/weston.sh"
+run_with=(env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$wayland)
+source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/practice_steps.sh"
+
+shot() { [[ -z $shots ]] || { park; import -display "$DISPLAY" -window root "$shots/$1.png"; }; }
+crop() { convert "$tmp/screen.png" -crop "$1" +repage "$2"; }
+
+at=$(wl_find 800 600) || fail "no home window"
+read -r hx hy <<<"$at"
+sleep 1
+click_at $((hx + 244)) $((hy + 279))  # 单元练习
+windows_shown >/dev/null
+orange_at $((hx + 660)) $((hy + 520)) || { shot panel-drag-no-units; fail "单元练习 did not open the unit page"; }
+click_at $((hx + 660)) $((hy + 520))  # 开始学习
+at=$(wl_find 332 242) || fail "no question panel (or it overlaps the simulated window)"
+read -r px py <<<"$at"
+at=$(wl_find 800 600) || fail "no simulated window"
+read -r mx my <<<"$at"
+note "simulated window at $mx,$my, panel at $px,$py"
+shot panel-drag-before
+windows_shown >/dev/null
+crop 332x242+$px+$py "$tmp/panel-before.png"
+crop 800x600+$mx+$my "$tmp/main-before.png"
+
+# A press on the strip, left of the panel's buttons, and the pointer in steps to (-360, -220).
+dx=-360 dy=-220
+((px + dx >= 0 && py + dy >= 0)) || fail "weston put the panel at $px,$py: no room to drag it by ($dx, $dy)"
+sx=$((px + 100)) sy=$((py + 12))
+xdotool mousemove $sx $sy
+sleep 0.3
+xdotool mousedown 1
+sleep 0.5
+for k in 1 2 3 4 5 6; do
+    xdotool mousemove $((sx + dx * k / 6)) $((sy + dy * k / 6))
+    sleep 0.15
+done
+xdotool mouseup 1
+sleep 0.5
+shot panel-drag-after
+windows_shown >/dev/null
+crop 332x242+$((px + dx))+$((py + dy)) "$tmp/panel-after.png"
+[[ $(changed_area "$tmp/panel-before.png" "$tmp/panel-after.png") == 0x0* ]] ||
+    fail "the panel is not at $((px + dx)),$((py + dy)) after the drag: $(windows_shown | tr '\n' ' ')"
+crop 800x600+$mx+$my "$tmp/main-after.png"
+area=$(changed_area "$tmp/main-before.png" "$tmp/main-after.png")
+# What the panel covered before may show now; nothing else of the simulated window changed.
+IFS=x+ read -r w h x y <<<"$area"
+((w == 0 || (mx + x >= px && my + y >= py))) || fail "the simulated window changed outside the panel's old place: $area"
+note "the panel travelled ($dx, $dy) to $((px + dx)),$((py + dy))"
+
+# The panel takes clicks where it now is: 下一题 shows question 2.
+px=$((px + dx)) py=$((py + dy))
+next_question
+windows_shown >/dev/null
+crop 332x242+$px+$py "$tmp/panel-next.png"
+[[ $(changed_area "$tmp/panel-after.png" "$tmp/panel-next.png") != 0x0* ]] || fail "下一题 left the moved panel as it was"
+shot panel-drag-next
+echo "wayland_panel_drag: the panel travelled with the pointer and answers where it is"
