@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "host/qt/form_window.h"
@@ -17,11 +18,16 @@ namespace {
 // Defined at the end of the file, away from the macros of the X11 headers.
 bool x11Shaded(QWidget& w);
 void x11Unshade(QWidget& w);
+// The desktop is shown ("show desktop") and the window, neither minimised nor hidden by the
+// program, is off the screen with the others.
+bool x11HiddenByDesktop(QWidget& w);
+// Asks the window manager to show the window and give it the input, as a taskbar does.
+void x11Present(QWidget& w);
 bool x11WindowStateChanged(const QByteArray& eventType, void* message);
 
 bool minimisedByModel(const QWidget& w) {
     auto* form = dynamic_cast<const FormWindow*>(&w);
-    return form && form->form().windowState() == 1;
+    return form && form->minimisedByProgram && form->form().windowState() == 1;
 }
 
 // Window managers list normal windows and dialogs that belong to no other window.
@@ -76,7 +82,7 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool WindowKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    // Rolling up shows in no state the toolkit keeps.
+    // Rolling up and "show desktop" show in no state the toolkit keeps.
     if (x11WindowStateChanged(eventType, message)) settle_.start();
     return false;
 }
@@ -89,6 +95,13 @@ void WindowKeeper::keep() {
         if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)) continue;
         windows.push_back(w);
         if (hasTaskbarEntry(*w)) (w->isMinimized() ? entryDown : entryShown) = true;
+    }
+    // With no entry in a taskbar, what "show desktop" hides has no way back: it comes back at
+    // once, the window that blocks the others last, to take the input.
+    if (!entryShown && !entryDown) {
+        std::stable_partition(windows.begin(), windows.end(), [](QWidget* w) { return !w->isModal(); });
+        for (QWidget* w : windows)
+            if (!w->isMinimized() && x11HiddenByDesktop(*w)) x11Present(*w);
     }
     for (QWidget* w : windows) {
         if (minimisedByModel(*w)) continue;
@@ -168,12 +181,55 @@ void x11Unshade(QWidget& w) {
     XFlush(dpy);
 }
 
+Atom netShowingDesktop(Display* dpy) {
+    static const Atom a = XInternAtom(dpy, "_NET_SHOWING_DESKTOP", False);
+    return a;
+}
+
+bool x11HiddenByDesktop(QWidget& w) {
+    Display* dpy = x11Display();
+    if (!dpy) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), netShowingDesktop(dpy), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) != Success)
+        return false;
+    const bool showing = data && type == XA_CARDINAL && format == 32 && count == 1 &&
+                         *reinterpret_cast<const long*>(data) != 0;
+    if (data) XFree(data);
+    if (!showing) return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(dpy, static_cast<Window>(w.winId()), &attributes) &&
+           attributes.map_state != IsViewable;
+}
+
+void x11Present(QWidget& w) {
+    Display* dpy = x11Display();
+    if (!dpy) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(w.winId());
+    e.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // asked by an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
+
 bool x11WindowStateChanged(const QByteArray& eventType, void* message) {
     if (eventType != "xcb_generic_event_t" || !message) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const int kind = event->response_type & 0x7f;
+    // A window of the program taken off the screen by the manager.
+    if (kind == XCB_UNMAP_NOTIFY) return true;
+    if (kind != XCB_PROPERTY_NOTIFY) return false;
     Display* dpy = x11Display();
-    return dpy && reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == netWmState(dpy);
+    if (!dpy) return false;
+    const xcb_atom_t atom = reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom;
+    return atom == netWmState(dpy) || atom == netShowingDesktop(dpy);
 }
 
 }  // namespace

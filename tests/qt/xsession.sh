@@ -111,8 +111,9 @@ if [[ ${window_manager:-} == openbox ]]; then
         done
         sleep 0.5
     done
+    # A manager that cannot start is the machine's, not the program's: the walk is skipped.
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 1; }
+        { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 77; }
 fi
 
 # An installation of its own: the program beside a sample module written for this walk alone,
