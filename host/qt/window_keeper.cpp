@@ -23,7 +23,7 @@ void x11Unshade(QWidget& w);
 bool x11HiddenByDesktop(QWidget& w);
 // Asks the window manager to show the window and give it the input, as a taskbar does.
 void x11Present(QWidget& w);
-bool x11WindowStateChanged(const QByteArray& eventType, void* message);
+bool x11WindowsChanged(const QByteArray& eventType, void* message);
 
 bool minimisedByModel(const QWidget& w) {
     auto* form = dynamic_cast<const FormWindow*>(&w);
@@ -83,7 +83,7 @@ bool WindowKeeper::eventFilter(QObject* watched, QEvent* e) {
 
 bool WindowKeeper::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     // Rolling up and "show desktop" show in no state the toolkit keeps.
-    if (x11WindowStateChanged(eventType, message)) settle_.start();
+    if (x11WindowsChanged(eventType, message)) settle_.start();
     return false;
 }
 
@@ -219,7 +219,7 @@ void x11Present(QWidget& w) {
     XFlush(dpy);
 }
 
-bool x11WindowStateChanged(const QByteArray& eventType, void* message) {
+bool x11WindowsChanged(const QByteArray& eventType, void* message) {
     if (eventType != "xcb_generic_event_t" || !message) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const int kind = event->response_type & 0x7f;
