@@ -585,7 +585,7 @@ void QtHost::windowStateChanged(FormWindow& w) {
     Qt::WindowStates refused = Qt::WindowFullScreen;
     if (f.windowState() != 2) refused |= Qt::WindowMaximized;
     if (w.isVisible() && (state & refused)) {
-        w.setWindowState(state & ~refused);
+        w.setWindowState((state & ~refused) | (f.windowState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState));
         w.applied.geometry = {};
         if (rt_) formChanged(f);
         return;
