@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "host/qt/form_window.h"
@@ -145,40 +146,48 @@ Atom netWmStateShaded(Display* dpy) {
     return a;
 }
 
-bool x11Shaded(QWidget& w) {
-    Display* dpy = x11Display();
-    if (!dpy) return false;
-    const Atom shaded = netWmStateShaded(dpy);
-    Atom type = None;
+// A property's 32-bit items (atoms, cardinals), as Xlib hands them: in longs.
+std::vector<unsigned long> x11Property(Display* dpy, Window window, Atom property, Atom type, long length) {
+    Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, static_cast<Window>(w.winId()), netWmState(dpy), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    bool found = false;
-    if (data && type == XA_ATOM && format == 32) {
-        const auto* states = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = states[i] == shaded;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(dpy, window, property, 0, length, False, type, &actual, &format, &count, &after, &data) !=
+        Success)
+        return items;
+    if (data && actual == type && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
     }
     if (data) XFree(data);
-    return found;
+    return items;
+}
+
+// A request to the window manager about one of the program's windows.
+void x11Ask(Display* dpy, QWidget& w, Atom message, const std::array<long, 4>& data) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(w.winId());
+    e.xclient.message_type = message;
+    e.xclient.format = 32;
+    std::copy(data.begin(), data.end(), e.xclient.data.l);
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
+
+bool x11Shaded(QWidget& w) {
+    Display* dpy = x11Display();
+    if (!dpy) return false;
+    const auto states = x11Property(dpy, static_cast<Window>(w.winId()), netWmState(dpy), XA_ATOM, 64);
+    return std::find(states.begin(), states.end(), netWmStateShaded(dpy)) != states.end();
 }
 
 // The window manager's own request: the property is its to change.
 void x11Unshade(QWidget& w) {
-    Display* dpy = x11Display();
-    if (!dpy) return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = static_cast<Window>(w.winId());
-    e.xclient.message_type = netWmState(dpy);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 0;  // remove
-    e.xclient.data.l[1] = static_cast<long>(netWmStateShaded(dpy));
-    e.xclient.data.l[3] = 1;  // asked by an application
-    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(dpy);
+    if (Display* dpy = x11Display())
+        // Removed, as asked by an application.
+        x11Ask(dpy, w, netWmState(dpy), {0, static_cast<long>(netWmStateShaded(dpy)), 0, 1});
 }
 
 Atom netShowingDesktop(Display* dpy) {
@@ -189,34 +198,18 @@ Atom netShowingDesktop(Display* dpy) {
 bool x11HiddenByDesktop(QWidget& w) {
     Display* dpy = x11Display();
     if (!dpy) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), netShowingDesktop(dpy), 0, 1, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) != Success)
-        return false;
-    const bool showing = data && type == XA_CARDINAL && format == 32 && count == 1 &&
-                         *reinterpret_cast<const long*>(data) != 0;
-    if (data) XFree(data);
-    if (!showing) return false;
+    const auto showing = x11Property(dpy, DefaultRootWindow(dpy), netShowingDesktop(dpy), XA_CARDINAL, 1);
+    if (showing.empty() || showing[0] == 0) return false;
     XWindowAttributes attributes{};
     return XGetWindowAttributes(dpy, static_cast<Window>(w.winId()), &attributes) &&
            attributes.map_state != IsViewable;
 }
 
 void x11Present(QWidget& w) {
-    Display* dpy = x11Display();
-    if (!dpy) return;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = static_cast<Window>(w.winId());
-    e.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // asked by an application
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XFlush(dpy);
+    if (Display* dpy = x11Display()) {
+        static const Atom activate = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+        x11Ask(dpy, w, activate, {1 /* an application */, CurrentTime, 0, 0});
+    }
 }
 
 bool x11WindowsChanged(const QByteArray& eventType, void* message) {

@@ -16,22 +16,6 @@ command -v wmctrl >/dev/null || { echo "desktop_requests: wmctrl is not installe
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 
-minimised() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
-on_screen() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && ! minimised "$1"; }
-within() {  # SECONDS CONDITION ARGS...: waits for the condition by the clock
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-not() { ! "$@"; }
-anything_shown() {
-    local w
-    for w in $(visible_windows); do on_screen "$w" && return 0; done
-    return 1
-}
 size_of() { read -r _ _ width height <<<"$(geometry "$1")"; echo "${width}x$height"; }
 # The window's picture differs from the one saved as NAME.
 changed_from() {

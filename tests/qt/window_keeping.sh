@@ -15,26 +15,7 @@ source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 cc -o "$tmp/wm_request" "$(dirname "$0")/wm_request.c" -lX11 || fail "the window manager's requests do not build"
 
-states() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
-minimised() { states "$1" | grep -q _NET_WM_STATE_HIDDEN; }
-on_screen() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && ! minimised "$1"; }
-# Waits up to SECONDS for a condition: within SECONDS CONDITION ARGS...
-within() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-not() { ! "$@"; }
 minimise() { xdotool windowminimize "$1"; }
-# Something of the program on the screen (the manager has no taskbar here).
-anything_shown() {
-    local w
-    for w in $(visible_windows); do on_screen "$w" && return 0; done
-    return 1
-}
 
 # 1. Unit practice: the panel minimised alone comes back at once.
 open_unit_practice

@@ -4,8 +4,9 @@
 # and run_with=(COMMAND...), what the program is started through. Provides: tmp,
 # DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
 # module comes with), program_pid, geometry, client_corner, click_at X Y [BUTTON [REPEAT]],
-# find_window WIDTH HEIGHT, visible_windows, shown ID, other_window ID..., note MESSAGE, shot NAME,
-# fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
+# find_window WIDTH HEIGHT, visible_windows, shown ID, states ID, minimised ID, on_screen ID,
+# anything_shown, within SECONDS CONDITION..., not CONDITION..., other_window ID..., note MESSAGE,
+# shot NAME, fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -155,6 +156,26 @@ click_at() {  # X Y [BUTTON [REPEAT]]
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 shown() { visible_windows | grep -qx "$1"; }
+# A window manager's view of a window: its states, minimised, on the screen and not minimised.
+states() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+minimised() { states "$1" | grep -q _NET_WM_STATE_HIDDEN; }
+on_screen() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && ! minimised "$1"; }
+# Something of the program on the screen (the manager has no taskbar here).
+anything_shown() {
+    local w
+    for w in $(visible_windows); do on_screen "$w" && return 0; done
+    return 1
+}
+# Waits up to SECONDS for a condition: within SECONDS CONDITION ARGS...
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+not() { ! "$@"; }
 # A visible window of the program that is none of those given; with size=WIDTHxHEIGHT, only
 # one of that size. Waited for ${wait:-10} s by the clock: on a loaded machine each look at the
 # windows takes longer, and a count of looks would wait past ctest's limit.
