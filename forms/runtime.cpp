@@ -356,6 +356,12 @@ void Runtime::hostGeometry(Form& f, Rect r) {
     invalidate(f);
 }
 
+void Runtime::hostWindowState(Form& f, int state) {
+    if (state < 0 || state > 2 || f.windowState_ == state) return;
+    f.windowState_ = state;
+    invalidate(f);
+}
+
 void Runtime::activate(Form& f) {
     if (!f.isLoaded() || !f.visible()) return;
     shown_.erase(std::remove(shown_.begin(), shown_.end(), &f), shown_.end());

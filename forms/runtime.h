@@ -134,6 +134,9 @@ public:
     // The host reports where the window manager put a real window (a maximised one): the
     // model mirrors it without echoing it back.
     void hostGeometry(Form& f, Rect r);
+    // The host reports that the desktop minimised a real window (state 1) or showed it again:
+    // the model mirrors it without echoing it back, and the form keeps its place and size.
+    void hostWindowState(Form& f, int state);
     void invalidate(Form& f) { host_.invalidate(f); }
     void controlDestroyed(Control& c);
     void activate(Form& f);

@@ -255,7 +255,7 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) guarded([&] { host_.windowGeometryChanged(*this); });
+    if (e->type() == QEvent::WindowStateChange) guarded([&] { host_.windowStateChanged(*this); });
 }
 
 void FormWindow::syncBrowsers() {

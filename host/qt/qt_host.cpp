@@ -487,8 +487,7 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     QRect geo = clientRectPx(f);
     geo.setSize(windowSize(f, w.devicePixelRatioF()));
     if (f.windowState() != 2 && geo != a.geometry) {
-        if (f.formBorderStyle() != 0) w.setFixedSize(geo.size());
-        keepDeviceSize(w, geo.size());
+        fixSize(f, w, geo.size());
         w.setGeometry(geo);
         a.geometry = geo;
     }
@@ -507,31 +506,41 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     a.valid = true;
 }
 
-void QtHost::showWindow(forms::Form& f, FormWindow& w) {
-    // A fixed border keeps its size, but for the window manager's when the model maximises it.
+void QtHost::fixSize(forms::Form& f, FormWindow& w, QSize size) {
+    // A maximised window with a border has its client area where the manager's frame leaves
+    // room: its size is the manager's.
     if (f.formBorderStyle() != 0 && f.windowState() == 2) {
         w.setMinimumSize(0, 0);
         w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else if (f.formBorderStyle() != 0) {
-        w.setFixedSize(windowSize(f, w.devicePixelRatioF()));
+    } else {
+        w.setFixedSize(size);
+        keepDeviceSize(w, size);
     }
+}
+
+void QtHost::showWindow(forms::Form& f, FormWindow& w) {
+    w.minimisedByProgram = f.windowState() == 1;
+    if (f.windowState() == 1) w.stateBeforeMinimise = 0;
     // The window's hints go with its first mapping: a native window made anew (new flags) has
     // none of them yet.
     w.winId();
-    keepDeviceSize(w, w.applied.geometry.isValid() ? w.applied.geometry.size() : w.size());
     switch (f.windowState()) {
         case 1:
+            fixSize(f, w, windowSize(f, w.devicePixelRatioF()));
             w.showMinimized();
             break;
         case 2: {
             // Nothing maximises a window where no window manager runs; it covers the screen
             // all the same, and a manager takes over from there.
             const forms::Rect b = maximisedBounds(f);
-            w.setGeometry(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+            const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+            fixSize(f, w, bounds.size());
+            w.setGeometry(bounds);
             w.showMaximized();
             break;
         }
         default:
+            fixSize(f, w, windowSize(f, w.devicePixelRatioF()));
             if (w.isMinimized() || w.isMaximized())
                 w.showNormal();
             else
@@ -606,6 +615,34 @@ void QtHost::windowGeometryChanged(FormWindow& w) {
                   geo.height() * tppY_ + off.y + border};
     w.applied.geometry = geo;
     rt_->hostGeometry(f, r);
+}
+
+void QtHost::windowStateChanged(FormWindow& w) {
+    forms::Form& f = w.form();
+    const Qt::WindowStates state = w.windowState();
+    // A model's change not yet pushed to the window is the model's to make.
+    if (rt_ && w.isVisible() && f.isLoaded() && f.windowState() == w.applied.state &&
+        w.isMinimized() != (f.windowState() == 1)) {
+        int follows = 1;
+        if (w.isMinimized())
+            w.stateBeforeMinimise = f.windowState();
+        else
+            follows = w.stateBeforeMinimise;
+        w.minimisedByProgram = false;
+        w.applied.state = follows;
+        rt_->hostWindowState(f, follows);
+    }
+    // Sizes are fixed; a manager that maximises or fills the screen all the same is answered
+    // by the window going back to the size it has.
+    Qt::WindowStates refused = Qt::WindowFullScreen;
+    if (f.windowState() != 2) refused |= Qt::WindowMaximized;
+    if (w.isVisible() && (state & refused)) {
+        w.setWindowState((state & ~refused) | (f.windowState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState));
+        w.applied.geometry = {};
+        if (rt_) formChanged(f);
+        return;
+    }
+    windowGeometryChanged(w);
 }
 
 // ---- the pointer ----

@@ -107,6 +107,9 @@ public:
     void setSystemMove(std::function<bool(QWindow&)> move) { systemMove_ = std::move(move); }
     // The window manager moved or resized a window; a maximised form takes its geometry.
     void windowGeometryChanged(FormWindow& window);
+    // The desktop minimised a window, showed it again, or maximised it: the form's WindowState
+    // follows minimising, and a size the program did not ask for is refused.
+    void windowStateChanged(FormWindow& window);
 
 protected:
     bool windowsStayPut_ = true;
@@ -118,6 +121,9 @@ private:
     };
     void apply(forms::Form& form, FormWindow& w);
     void showWindow(forms::Form& form, FormWindow& w);
+    // The window manager may neither resize the window nor maximise it, but for a window the
+    // model maximised, which it may place.
+    void fixSize(forms::Form& form, FormWindow& w, QSize size);
     void showPending();
     bool isModal(const forms::Form& form) const;
     // The topmost shown window of the program in the taskbar but the form's own.
