@@ -1,6 +1,5 @@
 #include "simwindow/step_record.h"
 
-#include "forms/controls.h"
 #include "platform/legacy_text.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
@@ -77,12 +76,6 @@ StepRecord::StepRecord(const std::string& r)
 }
 
 bool StepRecord::keepsBackground() const { return background == Kept; }
-
-void prepareHotSpot(forms::Label& label) {
-    label.setBackStyle(0);
-    label.setCaption("");
-    label.setWordWrap(true);
-}
 
 std::int32_t stepCodeValue(const std::string& code) {
     const char first = code.empty() ? '\0' : code[0];

@@ -6,10 +6,6 @@
 #include <optional>
 #include <string>
 
-namespace forms {
-class Label;
-}
-
 namespace qz::steps {
 
 inline constexpr int RecordLength = 196;
@@ -105,11 +101,6 @@ struct StepRecord {
     // "0": a left click on the work area advances the step.
     std::string workAreaClick;
 };
-
-// Readies the label that serves as a step's hot spot: transparent, without a caption, and
-// wrapped, so that a record of height 0, which switches its automatic sizing on, leaves it as
-// wide as the record says and one line of its font high: still there to be hit.
-void prepareHotSpot(forms::Label& label);
 
 // The value of a four-character step code: "A", "B" or "C" and three digits are the menu
 // families 10000, 11000 and 50000; anything else is its leading number. An exponent form

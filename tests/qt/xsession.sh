@@ -7,6 +7,7 @@
 # find_window WIDTH HEIGHT, visible_windows, shown ID, gone ID, states ID, minimised ID, on_screen ID,
 # anything_shown, wait_until SECONDS COMMAND..., not COMMAND..., other_window ID..., note MESSAGE,
 # shot NAME, fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
+# The sample generator is $QZ_SAMPLEGEN, as CTest sets it, or the one of the program's build.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -121,7 +122,8 @@ fi
 # so that nothing a learner did in the build's folder (its ksdata, its data folder) reaches it.
 install=$tmp/install seeds=$tmp/seeds
 # A walk's preloaded hooks are for the program, not for the generator.
-env -u LD_PRELOAD "$(dirname "$program")/qz_samplegen" "$(dirname "${BASH_SOURCE[0]}")/../../sample" "$install" \
+env -u LD_PRELOAD "${QZ_SAMPLEGEN:-$(dirname "$program")/../tools/qz_samplegen}" \
+    "$(dirname "${BASH_SOURCE[0]}")/../../sample" "$install" \
     >"$tmp/samplegen.log" 2>&1 ||
     { echo "$(basename "$0"): the sample module could not be written"; cat "$tmp/samplegen.log"; exit 1; }
 cp "$program" "$install/"
