@@ -99,6 +99,18 @@ question_of() {
     done
     fail "no question starts with $1"
 }
+# The first question with a step of the kind asked for, wherever it stands.
+question_having() {
+    local q s count first
+    count=$(grep -c . "$decoded_questions")
+    for ((q = 1; q <= count; q++)); do
+        first=$(first_step_of "$q")
+        for ((s = 0; s < $(step_count_of "$q"); s++)); do
+            [[ $(line "$decoded_steps" $((first + s)) | cut -c8-11) == "$1" ]] && { echo "$q"; return; }
+        done
+    done
+    fail "no question has a step $1"
+}
 # The centre of a step's command box, from columns 86-105 of its record.
 box_x() { echo $((10#${1:85:5} / 15 + 10#${1:95:5} / 30 + mx)); }
 box_y() { echo $((10#${1:90:5} / 15 + 10#${1:100:5} / 30 + my)); }
