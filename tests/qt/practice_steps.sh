@@ -179,8 +179,9 @@ work_question() {
         if [[ ${record:80:5} == 00000 && ${record:65:15} != 000000000000000 ]]; then
             x=$((10#${record:65:5} / 15 + mx + 3)) y=$((10#${record:70:5} / 15 + my + 3))
         fi
-        # Any other code with a command box is its answer typed, then confirmed with Enter.
-        if [[ $code != 002[01] && ${record:85:20} =~ [1-9] ]]; then
+        # Any other code with a command box is its answer typed, then confirmed with Enter. The
+        # box's height columns hold the pointer of a step without a box: its width tells.
+        if [[ $code != 002[01] && ${record:85:15} =~ [1-9] ]]; then
             xdotool type --delay 120 "$(answer_of "$record")"; sleep 0.3
             xdotool key Return; sleep 0.6
             previous=$code
@@ -240,6 +241,17 @@ work_question() {
                 done
                 for ((k = 0; k < 6; k++)); do xdotool mousemove $((tx + k % 2)) $((ty + k % 2)); sleep 0.1; done
                 xdotool mouseup 1; sleep 0.5 ;;
+            # A mouse button with keys held: the code's shift digit, then its button.
+            9[0-7]0[1-7])
+                local held=() k shift9=$((10#${code:1:1})) button=${code:3:1}
+                ((shift9 & 1)) && held+=(shift)
+                ((shift9 & 2)) && held+=(ctrl)
+                ((shift9 & 4)) && held+=(alt)
+                for k in "${held[@]}"; do xdotool keydown "$k"; done
+                sleep 0.2
+                click_at "$x" "$y" $((button == 4 ? 2 : button == 2 ? 3 : 1))
+                for k in "${held[@]}"; do xdotool keyup "$k"; done
+                sleep 0.2 ;;
             *) click_at "$x" "$y" ;;
         esac
         previous=$code
