@@ -73,11 +73,9 @@ for page in 0 1 2 3 4; do
     shot "help-page$page"
     # Scrolled to its end, the page's last line stands above the notice.
     xdotool mousemove "$((x0 + 500))" "$((y0 + 350))"
-    xdotool click --repeat 40 --delay 30 5
+    xdotool click --repeat 40 --delay 10 5
     sleep 0.4
     shot "help-page$page-bottom"
-    xdotool click --repeat 40 --delay 30 4
-    sleep 0.4
 done
 for a in 0 1 2 3 4; do
     for b in 0 1 2 3 4; do
