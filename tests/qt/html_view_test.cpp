@@ -154,12 +154,27 @@ TEST_F(HelpView, LinksOpenLocalPagesInTheViewAndOthersOnTheDesktop) {
     EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://site.example/page")));
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第一页的正文")));
 
-    // A local page opens as HTML whatever its extension and letter case.
+    // The anchor and the desktop's link left the control where it was.
+    std::vector<std::string> heard;
+    web.NavigateComplete2 = [&](const std::string& url) { heard.push_back(url); };
+    rt.doEvents();
+    EXPECT_TRUE(heard.empty());
+    const int navigations = web.navigationCount();
+
+    // A local page opens as HTML whatever its extension and letter case, and the control
+    // hears where the view went, without a navigation of its own that would load it again.
     clickText(view, QStringLiteral("答题技巧的链接"));
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第四页的正文"))) << view->toPlainText().toStdString();
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("<p>")));
+    rt.doEvents();
+    const std::string fourth = platform::resolvePath(dir.file("l38183.mxy"));
+    EXPECT_EQ(heard, (std::vector<std::string>{fourth}));
+    EXPECT_EQ(web.locationUrl(), fourth);
+    EXPECT_EQ(web.navigationCount(), navigations);
+    EXPECT_EQ(viewOf(web), view);
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第四页的正文")));
 
-    // The control still names the first page; navigating to it again shows it again.
+    // Navigating to the first page again shows it again, and is no link the control hears of.
     web.navigate(dir.file("l38180.mxy"));
     viewOf(web);
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第一页的正文")));
@@ -172,6 +187,8 @@ TEST_F(HelpView, LinksOpenLocalPagesInTheViewAndOthersOnTheDesktop) {
     viewOf(web);
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第四页的正文")));
     EXPECT_EQ(catcher.urls.size(), 1);
+    rt.doEvents();
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 // Pages written as old pages are, with tags left open and nesting deeper than the view lays
