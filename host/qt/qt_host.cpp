@@ -460,8 +460,9 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
 
 void QtHost::fixSize(forms::Form& f, FormWindow& w, QSize size) {
     // A maximised window with a border has its client area where the manager's frame leaves
-    // room: its size is the manager's.
-    if (f.formBorderStyle() != 0 && f.windowState() == 2) {
+    // room, and a compositor that places windows itself tells no client its work area: their
+    // size is the manager's.
+    if (f.windowState() == 2 && (f.formBorderStyle() != 0 || !windowsStayPut_)) {
         w.setMinimumSize(0, 0);
         w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
