@@ -127,6 +127,11 @@ QtHost::QtHost() {
     });
     QCoreApplication::instance()->installEventFilter(quitWatcher_.get());
     windowKeeper_ = std::make_unique<WindowKeeper>();
+    const auto watchScreen = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &context_, [this] { refitMaximised(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &context_, watchScreen);
     // Windows come and go as the model says; hiding the last one ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     // Two, and the paint makes a third.
@@ -564,6 +569,20 @@ void QtHost::windowGeometryChanged(FormWindow& w) {
                   geo.height() * tppY_ + off.y + border};
     w.applied.geometry = geo;
     rt_->hostGeometry(f, r);
+}
+
+void QtHost::refitMaximised() {
+    for (auto& [form, w] : windows_) {
+        forms::Form& f = w->form();
+        if (!w->isVisible() || f.windowState() != 2 || w->applied.state != 2) continue;
+        if (f.formBorderStyle() != 0 || !windowsStayPut_) continue;  // sized by the manager
+        const forms::Rect b = maximisedBounds(f);
+        const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+        if (bounds == w->geometry()) continue;
+        fixSize(f, *w, bounds.size());
+        w->setGeometry(bounds);
+        if (rt_) rt_->hostGeometry(f, b);
+    }
 }
 
 void QtHost::windowStateChanged(FormWindow& w) {
