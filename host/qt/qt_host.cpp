@@ -167,6 +167,11 @@ QtHost::QtHost() {
     });
     QCoreApplication::instance()->installEventFilter(quitWatcher_.get());
     windowKeeper_ = std::make_unique<WindowKeeper>();
+    const auto watchScreen = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &context_, [this] { refitMaximised(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &context_, watchScreen);
     // Windows come and go as the model says; hiding the last one ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     // Two, and the paint makes a third.
@@ -508,8 +513,9 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
 
 void QtHost::fixSize(forms::Form& f, FormWindow& w, QSize size) {
     // A maximised window with a border has its client area where the manager's frame leaves
-    // room: its size is the manager's.
-    if (f.formBorderStyle() != 0 && f.windowState() == 2) {
+    // room, and a compositor that places windows itself tells no client its work area: their
+    // size is the manager's.
+    if (f.windowState() == 2 && (f.formBorderStyle() != 0 || !windowsStayPut_)) {
         w.setMinimumSize(0, 0);
         w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
@@ -615,6 +621,20 @@ void QtHost::windowGeometryChanged(FormWindow& w) {
                   geo.height() * tppY_ + off.y + border};
     w.applied.geometry = geo;
     rt_->hostGeometry(f, r);
+}
+
+void QtHost::refitMaximised() {
+    for (auto& [form, w] : windows_) {
+        forms::Form& f = w->form();
+        if (!w->isVisible() || f.windowState() != 2 || w->applied.state != 2) continue;
+        if (f.formBorderStyle() != 0 || !windowsStayPut_) continue;  // sized by the manager
+        const forms::Rect b = maximisedBounds(f);
+        const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+        if (bounds == w->geometry()) continue;
+        fixSize(f, *w, bounds.size());
+        w->setGeometry(bounds);
+        if (rt_) rt_->hostGeometry(f, b);
+    }
 }
 
 void QtHost::windowStateChanged(FormWindow& w) {

@@ -121,9 +121,12 @@ private:
     };
     void apply(forms::Form& form, FormWindow& w);
     void showWindow(forms::Form& form, FormWindow& w);
-    // The window manager may neither resize the window nor maximise it, but for a window the
-    // model maximised, which it may place.
+    // The window manager may neither resize the window nor maximise it: its size is fixed, a
+    // maximised one's to the screen's available area.
     void fixSize(forms::Form& form, FormWindow& w, QSize size);
+    // The screen's available area changed (a panel came or went): maximised windows, their
+    // sizes fixed, take the new one.
+    void refitMaximised();
     void showPending();
     bool isModal(const forms::Form& form) const;
     // The topmost shown window of the program in the taskbar but the form's own.

@@ -4,7 +4,8 @@
 # again from the taskbar takes clicks, and its sections' button minimises it again; the
 # simulated window, the question panel, the message box, the login and the score report keep
 # their sizes when maximised, filled to the screen or resized; "show desktop" at the login and
-# at the score report, windows no taskbar lists, leaves something of the program on the screen.
+# at the score report, windows no taskbar lists, leaves something of the program on the screen;
+# the login, maximised, follows a panel that comes and goes.
 # Usage: desktop_requests.sh PROGRAM [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
 
@@ -13,8 +14,10 @@ shots=${2:-}
 window_manager=openbox
 seed_records="288863.mxy 288873.mxy"  # wrong questions, for the clear's message box
 command -v wmctrl >/dev/null || { echo "desktop_requests: wmctrl is not installed"; exit 77; }
+command -v cc >/dev/null || { echo "desktop_requests: no C compiler for the window manager's requests"; exit 77; }
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
+cc -o "$tmp/wm_request" "$(dirname "$0")/wm_request.c" -lX11 || fail "the window manager's requests do not build"
 
 size_of() { read -r _ _ width height <<<"$(geometry "$1")"; echo "${width}x$height"; }
 # The window's picture differs from the one saved as NAME.
@@ -105,6 +108,17 @@ wait_until 30 not shown "$box" || fail "the message box stayed"
 open_first_login "$home"
 keeps_size "$logon" "login"
 show_desktop login
+# A panel along the top takes 40 pixels of the screen: the login, its size fixed to the
+# available area, takes the new one, and the whole screen again once the panel is gone.
+"$tmp/wm_request" - dock 40 &
+dock=$!
+at_exit+=("stop $dock")
+is_at() { [[ $(geometry "$1") == "$2" ]]; }
+within 5 is_at "$logon" "0 40 1280 984" || fail "the login is at $(geometry "$logon") beside a panel of 40 pixels"
+shot requests-login-panel
+stop "$dock" || true  # its status is the signal that ended it
+within 5 is_at "$logon" "0 0 1280 1024" || fail "the login is at $(geometry "$logon") once the panel is gone"
+note "the login followed the screen's available area"
 log_in
 click_at $((px + (90 + 435) / 15)) $((py + (450 + 2355 + 165) / 15))  # 交卷
 for _ in 1 2; do
@@ -119,4 +133,4 @@ wait_until 30 not shown "$main" || fail "the simulated window stayed over the sc
 sleep 1
 keeps_size "$report" "score report"
 show_desktop "score report"
-echo "desktop_requests: under openbox, the home screen answers after its own minimise and the taskbar's restore; the simulated window, the panel, the message box, the login and the score report keep their sizes; show desktop leaves the login and the score report shown"
+echo "desktop_requests: under openbox, the home screen answers after its own minimise and the taskbar's restore; the simulated window, the panel, the message box, the login and the score report keep their sizes; show desktop leaves the login and the score report shown; the login follows a panel that comes and goes"
