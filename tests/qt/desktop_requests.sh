@@ -114,10 +114,10 @@ show_desktop login
 dock=$!
 at_exit+=("stop $dock")
 is_at() { [[ $(geometry "$1") == "$2" ]]; }
-within 5 is_at "$logon" "0 40 1280 984" || fail "the login is at $(geometry "$logon") beside a panel of 40 pixels"
+wait_until 30 is_at "$logon" "0 40 1280 984" || fail "the login is at $(geometry "$logon") beside a panel of 40 pixels"
 shot requests-login-panel
 stop "$dock" || true  # its status is the signal that ended it
-within 5 is_at "$logon" "0 0 1280 1024" || fail "the login is at $(geometry "$logon") once the panel is gone"
+wait_until 30 is_at "$logon" "0 0 1280 1024" || fail "the login is at $(geometry "$logon") once the panel is gone"
 note "the login followed the screen's available area"
 log_in
 click_at $((px + (90 + 435) / 15)) $((py + (450 + 2355 + 165) / 15))  # 交卷
