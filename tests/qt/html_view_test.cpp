@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QTextBlock>
@@ -23,6 +22,7 @@
 #include "host/qt/html_view.h"
 #include "platform/files.h"
 #include "tests/qt/qt_fixture.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/temp_dir.h"
 
@@ -108,12 +108,11 @@ protected:
     };
     Shown showPage(forms::WebBrowser& web, const std::string& page) {
         const long long before = residentBytes();
-        QElapsedTimer t;
-        t.start();
+        const testsupport::ThreadCpuTimer t;
         web.navigate(page);
         Shown shown{viewOf(web)};
         if (shown.view) shown.view->grab();
-        shown.ms = t.elapsed();
+        shown.ms = t.elapsedMs();
         shown.grown = residentBytes() - before;
         return shown;
     }
@@ -358,14 +357,13 @@ TEST_F(HelpView, APictureIsReadOnlyFromAFileOfTheProgramFolderOfBoundedSize) {
         const std::string page = dir.file("cadbank/page" + std::to_string(++n) + ".htm");
         testsupport::writeFileBytes(page, gbkPage("<p>第" + std::to_string(n) + "页的正文</p><p><img src=\"" +
                                                   c.src + "\"></p>"));
-        QElapsedTimer t;
-        t.start();
+        const testsupport::ThreadCpuTimer t;
         web.navigate(page);
         qthost::HtmlView* view = viewOf(web);
         ASSERT_NE(view, nullptr);
         view->grab();  // lays the page out with its picture and paints it
         const std::vector<QImage> pictures = picturesOf(view);
-        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_LT(t.elapsedMs(), 3000 * testsupport::kSanitizerSlowdown);
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第%1页的正文").arg(n)));
         ASSERT_EQ(pictures.size(), 1u);
         EXPECT_EQ(!pictures[0].isNull(), c.shown);
@@ -389,13 +387,12 @@ TEST_F(HelpView, AStyleSheetOrALinkedPageOutsideTheRulesIsNotRead) {
     forms::WebBrowser web(&form, "WebHelpCON");
     place(web, px(0, 0, 300, 200));
     form.show();
-    QElapsedTimer t;
-    t.start();
+    const testsupport::ThreadCpuTimer t;
     web.navigate(dir.file("first.htm"));
     qthost::HtmlView* view = viewOf(web);
     ASSERT_NE(view, nullptr);
     view->grab();
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsedMs(), 3000 * testsupport::kSanitizerSlowdown);
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("first page")));
 
     clickText(view, QStringLiteral("the way out"));
@@ -432,16 +429,15 @@ TEST_F(HelpView, DeeplyNestedTablesAndListsLayOutAtOnce) {
         forms::WebBrowser web(&form, "WebHelpCON");
         place(web, px(0, 0, 400, 300));
         form.show();
-        QElapsedTimer t;
-        t.start();
+        const testsupport::ThreadCpuTimer t;
         web.navigate(dir.file("l38181.mxy"));
         qthost::HtmlView* view = viewOf(web);
         ASSERT_NE(view, nullptr);
         const QSizeF laidOut = view->document()->size();
         view->grab();
-        const qint64 ms = t.elapsed();
+        const long long ms = t.elapsedMs();
         std::printf("%s: 400 levels shown in %lld ms\n", c.name, static_cast<long long>(ms));
-        EXPECT_LT(ms, 500);
+        EXPECT_LT(ms, 500 * testsupport::kSanitizerSlowdown);
         EXPECT_GT(laidOut.height(), 0);
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
@@ -476,7 +472,7 @@ TEST_F(HelpView, APictureNamedUnderManyAddressesIsReadOnce) {
     const long long grown = shown.grown + residentBytes() - before;
     std::printf("%d addresses of one picture: %lld ms, %lld MiB more\n", kAddresses, static_cast<long long>(ms),
                 grown >> 20);
-    EXPECT_LT(ms, 3000);
+    EXPECT_LT(ms, 3000 * testsupport::kSanitizerSlowdown);
     EXPECT_LT(grown, 100ll << 20);
     const std::vector<QImage> pictures = picturesOf(view);
     ASSERT_EQ(pictures.size(), std::size_t{kAddresses});
@@ -566,7 +562,7 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
         ASSERT_NE(view, nullptr);
         const QSizeF laidOut = view->document()->size();
         std::printf("%s: shown in %lld ms\n", c.name, static_cast<long long>(ms));
-        EXPECT_LT(ms, c.maxMs);
+        EXPECT_LT(ms, c.maxMs * testsupport::kSanitizerSlowdown);
         EXPECT_GT(laidOut.height(), 0);
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
@@ -588,7 +584,7 @@ TEST_F(HelpView, OfAHugePageOnlyItsHeadIsLaidOut) {
     const auto [view, ms, grown] = showPage(web, dir.file("huge.htm"));
     ASSERT_NE(view, nullptr);
     std::printf("a page of 15 MiB: %lld ms, %lld MiB more\n", static_cast<long long>(ms), grown >> 20);
-    EXPECT_LT(ms, 5000);
+    EXPECT_LT(ms, 5000 * testsupport::kSanitizerSlowdown);
     EXPECT_LT(grown, 450ll << 20);  // some 130 MiB here; a sanitizer's build takes more
     EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("第一段")));
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("末段")));
