@@ -101,11 +101,13 @@ void addItems(QMenu* menu, const std::vector<forms::PopupItem>& items, QObject* 
 // steps of one logical pixel (two device pixels, rounded) from a base of none: a manager that
 // keeps to the steps (openbox) takes the last device pixel off an odd size. The steps counted
 // from the window's own size leave that size whole.
-void keepDeviceSize(QWidget& w, QSize size) {
+// The hints go with a window's mapping, so one about to be shown gets its native window now:
+// the widget's base, given before, never reaches one made later.
+void keepDeviceSize(QWidget& w, QSize size, bool showing) {
     const qreal ratio = w.devicePixelRatioF();
     if (ratio <= 0 || ratio == std::floor(ratio)) return;
+    if (showing) w.winId();
     w.setBaseSize(size);
-    // Set before the native window was made, the widget's base never reached it.
     if (QWindow* h = w.windowHandle(); h && h->baseSize() != size) h->setBaseSize(size);
 }
 
@@ -488,7 +490,7 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     geo.setSize(windowSize(f, w.devicePixelRatioF()));
     if (f.windowState() != 2 && geo != a.geometry) {
         if (f.formBorderStyle() != 0) w.setFixedSize(geo.size());
-        keepDeviceSize(w, geo.size());
+        keepDeviceSize(w, geo.size(), false);
         w.setGeometry(geo);
         a.geometry = geo;
     }
@@ -515,10 +517,7 @@ void QtHost::showWindow(forms::Form& f, FormWindow& w) {
     } else if (f.formBorderStyle() != 0) {
         w.setFixedSize(windowSize(f, w.devicePixelRatioF()));
     }
-    // The window's hints go with its first mapping: a native window made anew (new flags) has
-    // none of them yet.
-    w.winId();
-    keepDeviceSize(w, w.applied.geometry.isValid() ? w.applied.geometry.size() : w.size());
+    keepDeviceSize(w, w.applied.geometry.isValid() ? w.applied.geometry.size() : w.size(), true);
     switch (f.windowState()) {
         case 1:
             w.showMinimized();
@@ -647,8 +646,10 @@ void QtHost::beginMessageBox(const forms::MessageBoxRequest& request) {
     box->setTextFormat(Qt::PlainText);
     QString text = qs(request.prompt);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    // Half the narrowest the box lays its text out in: an ordinary word is far narrower.
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(1024, 768);
+    // The box lays its text out half the screen wide, up to 500 pixels, or as wide as its widest
+    // word: one wider than half of that is a path or an address, never a word of prose.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->availableSize() : QSize(1024, 768);
     box->setText(breakableWords(text, QFontMetrics(box->font()), std::min(screen.width() / 2, 500) / 2,
                                 [this](const std::u32string& u) { return lineBreaks(u); }));
     switch (request.flags & 0x70) {
