@@ -41,8 +41,8 @@ BENCHES := qz_bench_startup qz_bench_steps qz_bench_player qz_bench_player_qt
 bench: configure-dev
 	cmake --build --preset dev --target $(BENCHES) sample_module
 	@set -e; folder=$$(mktemp -d); trap 'rm -rf "$$folder"' EXIT; \
-	build/dev/bin/qz_samplegen sample "$$folder"; cp build/dev/bin/qz_bench_startup "$$folder/"; \
+	build/dev/tools/qz_samplegen sample "$$folder"; cp build/dev/bench/qz_bench_startup "$$folder/"; \
 	"$$folder/qz_bench_startup" 15
-	build/dev/bin/qz_bench_steps
-	build/dev/bin/qz_bench_player
-	build/dev/bin/qz_bench_player_qt
+	build/dev/bench/qz_bench_steps
+	build/dev/bench/qz_bench_player
+	build/dev/bench/qz_bench_player_qt

@@ -1,10 +1,10 @@
 // The program on the desktop: the Qt host and the real services around the system's code.
 #include <QApplication>
 #include <cstdio>
-#include <cstring>
 
 #include "app/program.h"
 #include "host/qt/bus_probe.h"
+#include "host/qt/display_probe.h"
 #include "host/qt/input_methods.h"
 #include "host/qt/qt_host.h"
 #include "platform/files.h"
@@ -12,35 +12,23 @@
 #include "platform/settings.h"
 #include "platform/shell.h"
 
-namespace {
-
-// Without a display the toolkit aborts with words about reinstalling; say what is missing.
-bool displayChosen(int argc, char** argv) {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (!qEnvironmentVariableIsEmpty(name)) return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (!displayChosen(argc, argv)) {
-        std::fputs("quorvane: no X11 or Wayland display (DISPLAY and WAYLAND_DISPLAY are unset): start it from a "
-                   "desktop session, with DISPLAY set or under xvfb-run, or with QT_QPA_PLATFORM=offscreen for a "
-                   "headless run\n",
-                   stderr);
+    // Without a display that answers the toolkit aborts with words about reinstalling; say what
+    // is missing.
+    const qthost::DisplayChoice display = qthost::chooseDisplay(argc, argv);
+    if (!display.problem.empty()) {
+        std::fprintf(stderr,
+                     "quorvane: no X11 or Wayland display (%s): start it from a desktop session, with DISPLAY set "
+                     "or under xvfb-run, or with QT_QPA_PLATFORM=offscreen for a headless run\n",
+                     display.problem.c_str());
         return 1;
     }
     // The toolkit's input context and theme connect to the session bus as it starts.
     qthost::keepSessionBusOnlyIfItAnswers();
-    // The program places and docks its own windows, which only X11 allows: an X display
-    // (XWayland on a Wayland desktop) is preferred to Wayland, unless the user chose.
-    const bool pickX11 = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (pickX11) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    const bool pick = !display.platform.empty();
+    if (pick) qputenv("QT_QPA_PLATFORM", display.platform.c_str());
     QApplication app(argc, argv);
-    if (pickX11) qunsetenv("QT_QPA_PLATFORM");  // not for the programs it starts
+    if (pick) qunsetenv("QT_QPA_PLATFORM");  // not for the programs it starts
     qthost::QtHost host;
     platform::CurlHttpClient http;
     platform::SystemShell shell;

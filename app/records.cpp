@@ -22,19 +22,23 @@ std::vector<std::string> RecordOverlay::names() const {
     return out;
 }
 
-std::vector<std::string> readRecordLines(const RecordOverlay& held, const std::string& path) {
-    if (const std::string* bytes = held.bytesOf(path)) return platform::splitLines(platform::decodeAnsi(*bytes));
+std::vector<std::string> readRecordLines(const RecordOverlay& held, const std::string& path, std::size_t first) {
+    if (const std::string* bytes = held.bytesOf(path)) {
+        std::vector<std::string> lines = platform::splitLines(platform::decodeAnsi(*bytes));
+        if (lines.size() > first) lines.resize(first);
+        return lines;
+    }
     try {
-        return platform::readLines(path, platform::RecordFileMaxBytes, platform::Links::Refused);
+        return platform::readFirstLines(path, first, platform::RecordFileMaxBytes, platform::Links::Refused);
     } catch (const platform::VbError& e) {
         if (e.number == 53) return {};
         throw;
     }
 }
 
-std::vector<std::string> readRecordLines(const std::string& path, std::int64_t maxBytes) {
+std::vector<std::string> readRecordLines(const std::string& path, std::int64_t maxBytes, std::size_t first) {
     try {
-        return platform::readLinesAtMost(path, maxBytes).value_or(std::vector<std::string>{});
+        return platform::readFirstLinesAtMost(path, first, maxBytes).value_or(std::vector<std::string>{});
     } catch (const platform::VbError& e) {
         if (e.number == 53) return {};
         throw;

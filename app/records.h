@@ -2,6 +2,7 @@
 // simply reads as empty; one that exists but cannot be read still fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,10 +32,12 @@ private:
     std::map<std::string, std::optional<std::string>> files_;
 };
 
-// A record's lines; one that is no regular file, is a link or is larger than
-// platform::RecordFileMaxBytes cannot be read.
-std::vector<std::string> readRecordLines(const RecordOverlay& held, const std::string& path);
-// A file that is no record, of at most maxBytes; a larger one also reads as empty, and is not read.
-std::vector<std::string> readRecordLines(const std::string& path, std::int64_t maxBytes);
+// A record's first lines, up to `first` of them; the file is read no further, so lines after
+// them count for nothing however many there are. One that is no regular file, is a link or is
+// larger than platform::RecordFileMaxBytes cannot be read.
+std::vector<std::string> readRecordLines(const RecordOverlay& held, const std::string& path, std::size_t first);
+// The first lines of a file that is no record, of at most maxBytes; a larger one reads as empty,
+// and is not read.
+std::vector<std::string> readRecordLines(const std::string& path, std::int64_t maxBytes, std::size_t first);
 
 }  // namespace qz

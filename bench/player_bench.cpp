@@ -37,7 +37,7 @@ struct Ticks {
     }
 };
 
-// The sample's data folder beside this program: the folder holding the first unit's set.
+// The sample's data folder in the program folder: the folder holding the first unit's set.
 fs::path sampleData(const fs::path& bin) {
     for (const auto& e : fs::directory_iterator(bin))
         if (e.is_directory() && fs::exists(e.path() / "288820.mxy")) return e.path();
@@ -56,11 +56,11 @@ std::string record(const std::string& code) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    const fs::path bin = fs::absolute(argv[0]).parent_path();
+int main() {
+    const fs::path bin = QZ_PROGRAM_DIR;
     const fs::path data = sampleData(bin);
     if (data.empty()) {
-        std::fprintf(stderr, "no sample module beside %s\n", bin.c_str());
+        std::fprintf(stderr, "no sample question bank in %s\n", bin.c_str());
         return 1;
     }
     const std::string root = "/tmp/qz-bench-player";

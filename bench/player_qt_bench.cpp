@@ -131,7 +131,7 @@ public:
     }
 };
 
-// The sample's data folder beside this program: the folder holding the first unit's set.
+// The sample's data folder in the program folder: the folder holding the first unit's set.
 fs::path sampleData(const fs::path& bin) {
     for (const auto& e : fs::directory_iterator(bin))
         if (e.is_directory() && fs::exists(e.path() / "288820.mxy")) return e.path();
@@ -160,10 +160,10 @@ void countTicks(qz::frmYanShi& y) {
 
 int main(int argc, char** argv) {
     const long wanted = argc > 1 ? std::max(0L, std::atol(argv[1])) : 8;
-    const fs::path bin = fs::absolute(argv[0]).parent_path();
+    const fs::path bin = QZ_PROGRAM_DIR;
     const fs::path data = sampleData(bin);
     if (data.empty()) {
-        std::fprintf(stderr, "no sample module beside %s\n", bin.c_str());
+        std::fprintf(stderr, "no sample question bank in %s\n", bin.c_str());
         return 1;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

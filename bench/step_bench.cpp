@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 #include "simwindow/FrmMain.h"
 #include "simwindow/step_record.h"
+#include "tests/support/laid_out_record.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main() {
                 t0 = std::chrono::steady_clock::now();
                 auto line = qz::steps::numberedLine(g.StepsFilePath, g.FirstStepLine[static_cast<std::size_t>(q)] + step);
                 read += msSince(t0);
-                if (!line || *line != m.laidOutRecord()) {
+                if (!line || *line != testsupport::laidOutRecord(m)) {
                     std::fprintf(stderr, "step %d of question %d was not laid out\n", step + 1, q);
                     return 1;
                 }

@@ -451,7 +451,6 @@ void frmYanShi::setData() {
         endQuestion();
         return;
     }
-    Shape1.setVisible(LHelp.visible());
     showTypingStep(layout);
     on([&] { CSH(); });
     if (stalled_) return;
@@ -532,7 +531,9 @@ void frmYanShi::MuBiaoWei() {
         on([&] { TargetX = motion::centre(ctl.left(), ctl.width()); });
         on([&] { TargetY = motion::centre(ctl.top(), ctl.height()); });
     };
-    if (c == "0001" || c == "0002" || c == "2000" || c == "0003" || startsWithAny(c, "345T9")) aimAt(Label1);
+    // A hover goes to its place as a click does: the pointer resting there is the action.
+    if (c == "0001" || c == "0002" || c == "2000" || c == "0003" || c == "0030" || startsWithAny(c, "345T9"))
+        aimAt(Label1);
     if (startsWithAny(c, "ABCD")) {
         on([&] {
             const int n = static_cast<int>(platform::val(c.substr(1, 1))) - 1 + (c[0] == 'B' ? 9 : 0);
@@ -643,7 +644,8 @@ void frmYanShi::arrival() {
         on([&] { TargetY = motion::centre(Label1.top(), Label1.height()); });
         on([&] { startMove(); });
     };
-    startClickMarker();
+    // A hover clicks nothing, so it shows no click.
+    if (c != "0030") startClickMarker();
     if (step_.arrivesTwice && Shape4.left() != Parked) {
         Label1.setVisible(true);
         LHelp.setCaption("");
@@ -654,7 +656,7 @@ void frmYanShi::arrival() {
         return;
     }
     outlineHotSpot();
-    if (c == "0001" || c == "0002" || c == "2000" || c == "0003" || Shape4.left() == Parked) {
+    if (c == "0001" || c == "0002" || c == "2000" || c == "0003" || c == "0030" || Shape4.left() == Parked) {
         doNext();
         return;
     }

@@ -226,7 +226,6 @@ void Label::move(int left, int top, int width, int height) {
 }
 
 std::string Label::displayText() const {
-    if (!useMnemonic_) return caption_;
     std::string out;
     out.reserve(caption_.size());
     for (std::size_t i = 0; i < caption_.size(); ++i) {
@@ -284,7 +283,7 @@ std::vector<std::string> Label::lines() const {
 void Label::remeasure() {
     // The result depends on these alone (and, wrapped, on the width), so a size already taken
     // from them, and not changed since, stands.
-    Measured now{caption_, font_, wordWrap_, useMnemonic_, borderStyle_, width_, height_};
+    Measured now{caption_, font_, wordWrap_, borderStyle_, width_, height_};
     if (autoSize_ && parent_ && now != measured_) {
         Host& host = runtime().host();
         int lh = lineHeight();
@@ -404,12 +403,6 @@ void TextBox::setSelLength(int v) {
 
 std::string TextBox::selText() const {
     return platform::midChars(text_, selStart() + 1, selLength());
-}
-
-void TextBox::setSelText(const std::string& t) {
-    undo_.reset();
-    typing_ = false;
-    replaceSelection(platform::toU32(t));
 }
 
 void TextBox::replaceSelection(const std::u32string& with) {
@@ -773,6 +766,12 @@ void WebBrowser::navigate(const std::string& pathOrUrl) {
     location_ = pathOrUrl;
     ++navigations_;
     changed();
+}
+
+void WebBrowser::navigatedTo(const std::string& location) {
+    location_ = location;
+    changed();
+    if (NavigateComplete2) NavigateComplete2(location);
 }
 
 // ---- Menus ----

@@ -198,8 +198,6 @@ public:
     void setForeColor(Color c) { assign(foreColor_, c); }
     Color backColor() const { return backColor_; }
     void setBackColor(Color c) { assign(backColor_, c); }
-    bool useMnemonic() const { return useMnemonic_; }
-    void setUseMnemonic(bool v) { useMnemonic_ = v; remeasure(); }
 
     // The text as shown: access-key ampersands removed.
     std::string displayText() const;
@@ -216,7 +214,7 @@ private:
     struct Measured {
         std::string caption;
         Font font;
-        bool wordWrap = false, useMnemonic = true;
+        bool wordWrap = false;
         int borderStyle = 0, width = -1, height = -1;
         bool operator==(const Measured&) const = default;
     };
@@ -230,7 +228,6 @@ private:
     int borderStyle_ = 0;
     Color foreColor_ = colors::ButtonText;
     Color backColor_ = colors::ButtonFace;
-    bool useMnemonic_ = true;
 };
 
 class Image : public Control {
@@ -310,7 +307,6 @@ public:
     void setSelStart(int v);
     void setSelLength(int v);
     std::string selText() const;
-    void setSelText(const std::string& t);
 
     // Editing as the keyboard does it; used by the runtime's key routing. A locked box
     // selects and copies but never changes.
@@ -502,6 +498,10 @@ public:
     const std::string& locationUrl() const { return location_; }
     // Every navigate counts, also one to the location already shown: the host reloads on it.
     int navigationCount() const { return navigations_; }
+    // The page went to another location by itself (a link followed in it): no navigation of
+    // the program's, so the page is not loaded again; NavigateComplete2 tells the form.
+    void navigatedTo(const std::string& location);
+    std::function<void(const std::string& URL)> NavigateComplete2;
 
 private:
     std::string location_;

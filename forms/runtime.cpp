@@ -49,22 +49,28 @@ void Runtime::unhandled(const platform::VbError& e) {
 // ---- input queue ----
 
 void Runtime::postMouse(const MouseInput& m) {
-    Queued q{Queued::Mouse, m, {}, {}, nullptr};
+    Queued q{Queued::Mouse, m, {}, {}, nullptr, nullptr};
     queue_.push_back(std::move(q));
 }
 
 void Runtime::postKey(const KeyInput& k) {
-    Queued q{Queued::Key, {}, k, {}, nullptr};
+    Queued q{Queued::Key, {}, k, {}, nullptr, nullptr};
     queue_.push_back(std::move(q));
 }
 
 void Runtime::postText(const std::string& utf8) {
-    Queued q{Queued::Text, {}, {}, utf8, nullptr};
+    Queued q{Queued::Text, {}, {}, utf8, nullptr, nullptr};
     queue_.push_back(std::move(q));
 }
 
 void Runtime::postClose(Form& f) {
-    Queued q{Queued::Close, {}, {}, {}, &f};
+    Queued q{Queued::Close, {}, {}, {}, &f, nullptr};
+    queue_.push_back(std::move(q));
+}
+
+void Runtime::postNavigated(const WebBrowser& wb, const std::string& location) {
+    // The host holds the model's controls as it paints them; the queue hands it back to the model.
+    Queued q{Queued::Navigated, {}, {}, location, nullptr, const_cast<WebBrowser*>(&wb)};
     queue_.push_back(std::move(q));
 }
 
@@ -77,6 +83,11 @@ bool Runtime::dispatchOne() {
         case Queued::Mouse: input_.dispatch(q.mouse); break;
         case Queued::Key: dispatchKey(q.key); break;
         case Queued::Text: dispatchText(q.text); break;
+        case Queued::Navigated: {
+            WebBrowser* wb = q.browser;
+            invoke([wb, &q] { wb->navigatedTo(q.text); });
+            break;
+        }
         case Queued::Close:
             if (std::find(loaded_.begin(), loaded_.end(), q.form) != loaded_.end() && acceptsInput(*q.form)) {
                 Form* f = q.form;
@@ -330,6 +341,7 @@ void Runtime::formUnloaded(Form& f) {
 
 void Runtime::controlDestroyed(Control& c) {
     input_.controlDestroyed(c);
+    std::erase_if(queue_, [&](const Queued& q) { return q.browser == &c; });
     if (focused_ == &c) focused_ = nullptr;
     if (c.kind() == Kind::Timer)
         timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const TimerRef& r) { return r.timer == &c; }),
@@ -341,6 +353,12 @@ void Runtime::controlDestroyed(Control& c) {
 void Runtime::hostGeometry(Form& f, Rect r) {
     if (f.windowState_ != 2 || f.rect() == r) return;
     f.setGeometry(r);
+    invalidate(f);
+}
+
+void Runtime::hostWindowState(Form& f, int state) {
+    if (state < 0 || state > 2 || f.windowState_ == state) return;
+    f.windowState_ = state;
     invalidate(f);
 }
 

@@ -52,6 +52,7 @@ public:
     void postKey(const KeyInput& k);
     void postText(const std::string& utf8);  // committed input-method text
     void postClose(Form& f);                 // the window manager asks the window to close
+    void postNavigated(const WebBrowser& wb, const std::string& location);  // a link followed in a page
     bool hasPendingInput() const { return !queue_.empty(); }
     // While one of these lives, clicks, keys, typed text and close requests are dropped as they
     // leave the queue: none reaches a window, then or later. Timers and repaints go on.
@@ -133,6 +134,9 @@ public:
     // The host reports where the window manager put a real window (a maximised one): the
     // model mirrors it without echoing it back.
     void hostGeometry(Form& f, Rect r);
+    // The host reports that the desktop minimised a real window (state 1) or showed it again:
+    // the model mirrors it without echoing it back, and the form keeps its place and size.
+    void hostWindowState(Form& f, int state);
     void invalidate(Form& f) { host_.invalidate(f); }
     void controlDestroyed(Control& c);
     void activate(Form& f);
@@ -174,11 +178,12 @@ private:
     };
     void unhandled(const platform::VbError& e);
     struct Queued {
-        enum Type { Mouse, Key, Text, Close } type;
+        enum Type { Mouse, Key, Text, Close, Navigated } type;
         MouseInput mouse;
         KeyInput key;
         std::string text;
         Form* form = nullptr;
+        WebBrowser* browser = nullptr;
     };
     bool dispatchOne();
     void dispatchKey(const KeyInput& k);

@@ -1,6 +1,6 @@
 // Any bytes as a help page: what the view is handed is clean UTF-8, a charset passed on by name
 // is one the page declared and no decoder of ours reads, and flattening its nesting ends with
-// a page no longer than twice its own; the head laid out is whole characters of its start.
+// a page no longer than three times its own; the head laid out is whole characters of its start.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : declared)
         if (c >= 'A' && c <= 'Z') fail("the charset is not lower case");
     if (declared != platform::declaredCharset(bytes.substr(0, 4096))) fail("the charset was read past the head");
-    // Each tag dropped gives at most a line break of four bytes or a space; a cut table one end.
-    for (const std::string& flat : {platform::flattenDeepNesting(t.utf8), platform::flattenDeepNesting(t.utf8, 2, 1, 3)})
-        if (flat.size() > 2 * t.utf8.size() + 8) fail("flattening made the page grow");
+    // Each tag gives at most an end tag one byte longer, or a line break of four bytes, a cell's
+    // separator and an anchor of eight bytes more than its id; a cut table one end.
+    for (const std::string& flat :
+         {platform::flattenDeepNesting(t.utf8), platform::flattenDeepNesting(t.utf8, 2, 1, 3, 3000, 1)})
+        if (flat.size() > 3 * t.utf8.size() + 8) fail("flattening made the page grow");
     const std::string_view head = platform::pageHead(t.utf8, 64);
     if (head.size() > 64 || std::string_view(t.utf8).substr(0, head.size()) != head) fail("the head is no head");
     if (platform::fromU32(platform::toU32(head)) != head) fail("the head splits a character");

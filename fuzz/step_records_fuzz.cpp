@@ -12,6 +12,7 @@
 #include "fuzz/headless_program.h"
 #include "platform/legacy_text.h"
 #include "simwindow/FrmMain.h"
+#include "tests/support/laid_out_record.h"
 
 using namespace fuzzsupport;
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int step = 1; step <= 12; ++step) {
             g.CurrentStep = static_cast<std::int16_t>(step);
             m.setData();
-            if (m.laidOutRecord() != g.StepLine && platform::charCount(g.StepLine) >= 196) fail("laid out another record");
+            if (testsupport::laidOutRecord(m) != g.StepLine && platform::charCount(g.StepLine) >= 196) fail("laid out another record");
             int key = 13;
             m.Form_KeyDown(key, 0);
             m.Label1_MouseUp(1, 0, 0, 0);

@@ -197,6 +197,7 @@ FrmFengmian::FrmFengmian(Program& p)
     TimFH.setEnabled(false);
     TimFH.Tick = [this] { TimFH_Timer(); };
     LblAD.Click = [this] { LblAD_Click(); };
+    WebHelpCON.NavigateComplete2 = [this](const std::string& URL) { WebHelpCON_NavigateComplete2(URL); };
     lblMove.MouseDown = [this](int b, int s, int x, int y) { lblMove_MouseDown(b, s, x, y); };
     picShouYe.MouseDown = [this](int b, int s, int x, int y) { picShouYe_MouseDown(b, s, x, y); };
 }
@@ -241,7 +242,7 @@ void FrmFengmian::Form_Load() {
     // One larger than any advertisement would hold up every start: it counts as none.
     step([&] {
         ad = readRecordLines(platform::joinPath(platform::joinPath(g.ProgramFolder, "ksdata"), "170100.mxy"),
-                             AdvertisementMaxBytes);
+                             AdvertisementMaxBytes, 3);
     });
     std::string line1 = ad.size() > 0 ? ad[0] : "";
     std::string line2 = ad.size() > 1 ? ad[1] : "";
@@ -305,7 +306,7 @@ void FrmFengmian::FengMainCsh() {
 
     std::string ime;
     on([&] {
-        auto lines = readRecordLines(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::ImeOption));
+        auto lines = readRecordLines(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::ImeOption), 1);
         if (!lines.empty()) ime = lines[0];
     });
     on([&] { g.UseInputMethod = platform::val(ime) != 0; });
@@ -444,9 +445,8 @@ void FrmFengmian::unitStep(forms::OnError& on) {
     // (however far it was short) and cut to it.
     const std::string progressPath = recordfile::path(g.ProgramFolder, recordfile::UnitProgress);
     std::vector<std::string> progress;
-    const bool progressRead = on([&] { progress = readRecordLines(g.HeldRecords, progressPath); });
+    const bool progressRead = on([&] { progress = readRecordLines(g.HeldRecords, progressPath, UnitProgressLines); });
     progressUnread_ = !progressRead;
-    if (progress.size() > 26) progress.resize(26);
     progress.resize(25);
     for (std::size_t u = 0; u < 25; ++u) {
         std::size_t count = static_cast<std::size_t>(counts[u]);
@@ -1036,7 +1036,12 @@ void FrmFengmian::helpStep(forms::OnError& on) {
         PicHelpLeft.setPicture(PicUnitLeft.picture());
     });
     for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).move(sx(15), sy(15 + (i - 32) * 750), sx(2700), sy(750)); });
-    on([&] { WebHelpCON.move(sx(2880), sy(870), sx(9090), sy(5880)); });
+    // The notice stands over the panel's bottom: the page ends above it, so no line of it is
+    // ever hidden there.
+    on([&] {
+        const int aboveNotice = PicAd.top() - PicHelp.top() - sy(870);
+        WebHelpCON.move(sx(2880), sy(870), sx(9090), std::max(0, std::min(sy(5880), aboveNotice)));
+    });
     on([&] { LlbHelpCAP.setCaption(""); });
     on([&] { LlbHelpCAP.setAlignment(2); });
     // Wide enough for a title of six characters at its size; the titles have four.
@@ -1061,6 +1066,19 @@ void FrmFengmian::showHelpPage(int Index) {
     on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
     on([&] { ClickBotn(Index).setEnabled(false); });
     on([&] { WebHelpCON.navigate(page); });
+}
+
+// A link of one help page to another: the title and the page buttons follow the page shown,
+// which is not loaded again.
+void FrmFengmian::WebHelpCON_NavigateComplete2(const std::string& URL) {
+    forms::OnError on = p_.reporting("clickbotn");
+    for (int n = 0; n < 5; ++n) {
+        if (platform::resolvePath(p_.g.DataDir + "l3818" + std::to_string(n) + ".mxy") != URL) continue;
+        for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).setEnabled(true); });
+        on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
+        on([&] { ClickBotn(32 + n).setEnabled(false); });
+        return;
+    }
 }
 
 void FrmFengmian::LblInfo_Click(int Index) {

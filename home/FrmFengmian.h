@@ -87,6 +87,7 @@ public:
     void ClickBotn_Click(int Index);
     void TimFH_Timer();
     void LblAD_Click();
+    void WebHelpCON_NavigateComplete2(const std::string& URL);
     void lblMove_MouseDown(int Button, int Shift, int X, int Y);
     void picShouYe_MouseDown(int Button, int Shift, int X, int Y);
 

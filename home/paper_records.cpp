@@ -72,7 +72,7 @@ std::vector<RecordWrite> drawRecords(const RecordOverlay& held, const std::strin
                                      const std::string& paper, int listed, const std::string& time) {
     listed = std::clamp(listed, 0, RandomPaperLimit);
     const std::string papersPath = recordfile::path(programFolder, recordfile::RandomPapers);
-    const std::vector<std::string> old = readRecordLines(held, papersPath);
+    const std::vector<std::string> old = readRecordLines(held, papersPath, RandomPaperLimit - 1);
     // Always ten lines, blank where the old file had fewer; its tenth paper is dropped.
     std::vector<std::string> papers{paper};
     for (std::size_t k = 0; k + 1 < RandomPaperLimit; ++k) papers.push_back(k < old.size() ? old[k] : "");

@@ -161,47 +161,6 @@ std::optional<std::int64_t> fileModifiedTime(const std::string& path) {
     return static_cast<std::int64_t>(st.st_mtime);
 }
 
-void copyFile(const std::string& from, const std::string& to, bool overwrite) {
-    // Without waiting on a FIFO; only a regular file is copied.
-    int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (in < 0) raise(errno == ENOENT ? 53 : errno == EACCES ? 70 : 75);
-    int out = -1;
-    auto fail = [&](int err, int whenMissing) {
-        if (in >= 0) ::close(in);
-        if (out >= 0) ::close(out);
-        if (err == ENOENT || err == ENOTDIR) raise(whenMissing);
-        if (err == EEXIST) raise(58);
-        if (err == ENOSPC || err == EDQUOT) raise(61);
-        if (err == EACCES || err == EPERM || err == EROFS) raise(70);
-        raise(75);
-    };
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) fail(EISDIR, 53);
-    // The same file on both sides would be truncated before it is read.
-    struct stat dst {};
-    if (::stat(to.c_str(), &dst) == 0 && dst.st_dev == st.st_dev && dst.st_ino == st.st_ino) fail(EINVAL, 76);
-    out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), st.st_mode & 0777);
-    if (out < 0) fail(errno, 76);
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno, 53);
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) fail(errno, 76);
-            done += w;
-        }
-    }
-    ::close(in);
-    in = -1;
-    const int r = ::close(out);
-    out = -1;
-    if (r != 0) fail(errno, 76);
-}
-
 bool makeDir(const std::string& path, std::optional<unsigned> mode) {
     if (path.empty()) return false;
     for (std::size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
@@ -209,15 +168,6 @@ bool makeDir(const std::string& path, std::optional<unsigned> mode) {
     if (::mkdir(path.c_str(), 0755) == 0 && mode) ::chmod(path.c_str(), static_cast<mode_t>(*mode));
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void removeFile(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) raise(75);
-    if (::unlink(path.c_str()) == 0) return;
-    if (errno == ENOENT || errno == ENOTDIR) raise(53);
-    if (errno == EACCES || errno == EPERM || errno == EROFS) raise(70);
-    raise(75);
 }
 
 std::string folderOf(const std::string& path) {

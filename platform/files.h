@@ -42,14 +42,9 @@ std::optional<std::string> readFileInside(const std::string& folder, const std::
 
 // Seconds since the epoch.
 std::optional<std::int64_t> fileModifiedTime(const std::string& path);
-// Errors: 53 source missing, 58 target exists (overwrite false), 61 disk full, 70 permission,
-// 75 other access error, 76 target folder missing.
-void copyFile(const std::string& from, const std::string& to, bool overwrite);
 // Creates the folder and any missing parents; true when the folder exists afterwards. With a
 // mode, the folder itself, when this call makes it, gets exactly that mode whatever the umask.
 bool makeDir(const std::string& path, std::optional<unsigned> mode = std::nullopt);
-// Errors: 53 missing, 70 permission, 75 a folder or another access error.
-void removeFile(const std::string& path);
 // Flushes the folder holding path, so that a rename or removal in it survives a power cut.
 // Gives 0, or the errno of the open or the flush that failed; a file system that cannot flush
 // a folder at all (EINVAL) counts as flushed. Callers that can go on without it ignore it.

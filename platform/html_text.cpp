@@ -105,6 +105,40 @@ bool blockLevel(std::string_view name) {
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+bool heading(std::string_view name) {
+    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+// The value of the tag's attribute of that name, as it stands; empty when it has none.
+std::string attribute(std::string_view tag, std::string_view wanted) {
+    std::size_t i = 1;
+    while (i < tag.size() && nameChar(tag[i])) ++i;
+    while (i < tag.size()) {
+        while (i < tag.size() && (space(tag[i]) || tag[i] == '/')) ++i;
+        if (i >= tag.size() || tag[i] == '>') break;
+        std::string key;
+        while (i < tag.size() && !space(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/')
+            key += lowerAscii(tag[i++]);
+        while (i < tag.size() && space(tag[i])) ++i;
+        std::string value;
+        if (i < tag.size() && tag[i] == '=') {
+            ++i;
+            while (i < tag.size() && space(tag[i])) ++i;
+            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+                const char quote = tag[i++];
+                const std::size_t close = tag.find(quote, i);
+                const std::size_t stop = close == std::string_view::npos ? tag.size() : close;
+                value = tag.substr(i, stop - i);
+                i = stop + 1;
+            } else {
+                while (i < tag.size() && !space(tag[i]) && tag[i] != '>') value += tag[i++];
+            }
+        }
+        if (key == wanted) return value;
+    }
+    return {};
+}
+
 // The end of the tag that starts at `from` ('<'), past its '>'; quoted values may hold '>'.
 std::size_t tagEnd(std::string_view html, std::size_t from) {
     char quote = 0;
@@ -126,56 +160,124 @@ std::size_t tagEnd(std::string_view html, std::size_t from) {
 }  // namespace
 
 std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTableDepth, int maxTableCells,
-                               int maxPictures) {
+                               int maxPictures, int maxInlineDepth) {
     struct Open {
         std::string name;
         Nest kind;
+        bool block;
         bool dropped;
+        std::size_t prevSame;  // the next open element of the same name below, plus one; 0 for none
         int cells = 0;
+        int rowCells = 0;  // of a dropped table's current row
     };
     std::vector<Open> open;
-    // How many of each name and kind are open: a close without its open, or a cell without a
-    // table, must not walk a stack as deep as the page.
-    std::unordered_map<std::string, int> named;
-    int containers[4] = {};
+    // Where the innermost open element of each name and kind stands (plus one for names), so no
+    // tag walks a stack as deep as the page.
+    std::unordered_map<std::string, std::size_t> innermost;
+    std::vector<std::size_t> containers[4];
+    std::vector<std::size_t> blocks, keptBlocks, keptLinks;
     int tables = 0;  // open and kept
+    int keptInline = 0;
+    int keptHeadings = 0;
     int pictures = 0;
     std::string out;
     out.reserve(html.size());
-    std::size_t lastBreak = std::string::npos;  // where the last line break we put in ends
-    const auto lineBreak = [&] {
-        if (lastBreak == out.size()) return;
-        out += "<br>";
-        lastBreak = out.size();
+    // A dropped block's line break waits for what follows: a block of the page breaks the line
+    // itself, and the end of the page needs none.
+    bool lineStart = true;
+    bool breakPending = false;
+    const auto breakLine = [&] { breakPending = !lineStart; };
+    const auto content = [&] {
+        if (breakPending) out += "<br>";
+        breakPending = false;
+        lineStart = false;
     };
-    const auto pop = [&] {
-        const Open& o = open.back();
-        if (o.kind == Nest::Table && !o.dropped) --tables;
-        --containers[static_cast<int>(o.kind)];
-        --named[o.name];
+    const auto emitTag = [&](std::string_view tag, bool boundary) {
+        if (boundary) {
+            breakPending = false;
+            lineStart = true;
+        } else {
+            content();
+        }
+        out.append(tag);
+    };
+    // The end of an inline element neither breaks a line nor is any content.
+    const auto endTag = [&](std::string_view tag, bool block) {
+        if (block)
+            emitTag(tag, true);
+        else
+            out.append(tag);
+    };
+    // What stops being kept no longer counts.
+    const auto unkeep = [&](Open& o) {
+        o.dropped = true;
+        if (!o.block) {
+            if (o.name == "a")
+                keptLinks.pop_back();
+            else
+                --keptInline;
+            return;
+        }
+        keptBlocks.pop_back();
+        if (o.kind == Nest::Table) --tables;
+        if (heading(o.name)) --keptHeadings;
+    };
+    // Ends a kept element in the page handed on while it stays open in the page read: its own
+    // end tag will have nothing left to close.
+    const auto endKept = [&](std::size_t at) {
+        Open& o = open[at];
+        endTag("</" + o.name + ">", o.block);
+        unkeep(o);
+    };
+    // Closes the innermost element where the page leaves it open; a kept one gets its end tag so
+    // the view nests the page as we do.
+    const auto pop = [&](bool ownEndTag) {
+        Open& o = open.back();
+        if (!o.dropped) {
+            if (!ownEndTag) endTag("</" + o.name + ">", o.block);
+            unkeep(o);
+        } else if (o.block) {
+            breakLine();
+        }
+        innermost[o.name] = o.prevSame;
+        if (o.kind != Nest::None) containers[static_cast<int>(o.kind)].pop_back();
+        if (o.block) blocks.pop_back();
         open.pop_back();
+    };
+    const auto popAbove = [&](std::size_t at) {
+        while (open.size() > at + 1) pop(false);
+    };
+    // An element dropped keeps the place its id names.
+    const auto keepAnchor = [&](std::string_view tag) {
+        const std::string id = attribute(tag, "id");
+        if (id.empty()) return;
+        const char quote = id.find('"') == std::string::npos ? '"' : '\'';
+        if (id.find(quote) != std::string::npos) return;
+        content();
+        out += "<a name=";
+        out += quote;
+        out += id;
+        out += quote;
+        out += "></a>";
     };
     // The innermost open container of the part's kind, with whatever was opened in it since
     // (the previous cell's, the previous item's) closed; none when a list part stands in a
     // table with no list of its own.
     const auto containerOf = [&](Nest kind) -> Open* {
-        if (containers[static_cast<int>(kind)] == 0) return nullptr;
-        std::size_t at = open.size();
-        while (at > 0 && open[at - 1].kind != kind) {
-            if (kind != Nest::Table && open[at - 1].kind == Nest::Table) return nullptr;
-            --at;
-        }
-        while (open.size() > at) pop();
+        const std::vector<std::size_t>& of = containers[static_cast<int>(kind)];
+        if (of.empty()) return nullptr;
+        const std::vector<std::size_t>& tablesOpen = containers[static_cast<int>(Nest::Table)];
+        if (kind != Nest::Table && !tablesOpen.empty() && tablesOpen.back() > of.back()) return nullptr;
+        popAbove(of.back());
         return &open.back();
     };
     std::size_t i = 0;
     while (i < html.size()) {
         const std::size_t lt = html.find('<', i);
-        if (lt == std::string_view::npos) {
-            out.append(html.substr(i));
-            break;
-        }
-        out.append(html.substr(i, lt - i));
+        const std::string_view text = html.substr(i, lt == std::string_view::npos ? std::string_view::npos : lt - i);
+        if (std::any_of(text.begin(), text.end(), [](char c) { return !space(c); })) content();
+        out.append(text);
+        if (lt == std::string_view::npos) break;
         if (html.substr(lt, 4) == "<!--") {
             const std::size_t close = html.find("-->", lt + 4);
             const std::size_t end = close == std::string_view::npos ? html.size() : close + 3;
@@ -189,6 +291,7 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
         while (n < html.size() && nameChar(html[n])) name += lowerAscii(html[n++]);
         if (name.empty()) {
             // Not a tag: a lone '<' is text.
+            content();
             out += '<';
             i = lt + 1;
             continue;
@@ -213,9 +316,17 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
             i = stop;
             continue;
         }
-        if (structural(name) || voidElement(name)) {
-            if (!closing && name == "img" && ++pictures > maxPictures) continue;
+        if (structural(name)) {
             out.append(tag);
+            continue;
+        }
+        if (voidElement(name)) {
+            if (!closing && name == "img" && ++pictures > maxPictures) {
+                keepAnchor(tag);
+                continue;
+            }
+            emitTag(tag, name == "hr");
+            if (name == "br") lineStart = true;
             continue;
         }
         const Nest part = partOf(name);
@@ -226,49 +337,90 @@ std::string flattenDeepNesting(std::string_view html, int maxDepth, int maxTable
             if (holder && !holder->dropped && part == Nest::Table && !closing && (cell || name == "tr") &&
                 (cell ? ++holder->cells : holder->cells + 1) > maxTableCells) {
                 // The rest of a table too wide or too long to lay out goes on as text after it.
-                out += "</table>";
-                holder->dropped = true;
-                --tables;
+                endKept(open.size() - 1);
+                holder->rowCells = 0;
             }
             if (holder && holder->dropped) {
-                if (!closing && (name == "tr" || name == "li" || name == "dt" || name == "dd")) out += "<br>";
-                if (!closing && (name == "td" || name == "th")) out += ' ';
+                if (closing) continue;
+                // A dropped table's rows still start lines and its cells stay apart.
+                if (name == "tr" || name == "li" || name == "dt" || name == "dd") {
+                    breakLine();
+                    holder->rowCells = 0;
+                }
+                if (cell && holder->rowCells++ > 0) {
+                    content();
+                    out += " | ";
+                }
+                keepAnchor(tag);
                 continue;
             }
-            out.append(tag);
+            emitTag(tag, true);
             continue;
         }
         const Nest kind = nestOf(name);
+        const bool block = blockLevel(name);
         if (!closing) {
-            // A paragraph ends where another, or a block, begins.
-            if (!open.empty() && open.back().name == "p" && blockLevel(name)) {
-                const bool dropped = open.back().dropped;
-                pop();
-                if (dropped) lineBreak();
+            // A paragraph ends where a block begins, and a heading where another does; what
+            // either holds ends with it.
+            if (block && !blocks.empty() &&
+                (open[blocks.back()].name == "p" || (heading(name) && heading(open[blocks.back()].name)))) {
+                popAbove(blocks.back());
+                pop(false);
             }
-            const bool drop = static_cast<int>(open.size()) >= maxDepth || (kind == Nest::Table && tables >= maxTableDepth);
-            open.push_back({name, kind, drop});
-            ++containers[static_cast<int>(kind)];
-            ++named[name];
-            if (!drop) {
+            // A link ends where another begins, unless a block it holds stands between.
+            if (name == "a" && !keptLinks.empty() && (keptBlocks.empty() || keptBlocks.back() < keptLinks.back())) {
+                const std::size_t link = keptLinks.back();
+                for (std::size_t at = open.size(); at-- > link;)
+                    if (!open[at].dropped) endKept(at);
+            }
+            // Only blocks count towards the depth; a heading past it stays one unless it is in
+            // one, and links and anchors stay wherever they stand.
+            bool drop;
+            if (!block)
+                drop = name != "a" && keptInline >= maxInlineDepth;
+            else if (heading(name))
+                drop = static_cast<int>(keptBlocks.size()) >= maxDepth && keptHeadings > 0;
+            else
+                drop = static_cast<int>(keptBlocks.size()) >= maxDepth || (kind == Nest::Table && tables >= maxTableDepth);
+            const std::size_t at = open.size();
+            std::size_t& same = innermost[name];
+            open.push_back({name, kind, block, drop, same});
+            same = at + 1;
+            if (kind != Nest::None) containers[static_cast<int>(kind)].push_back(at);
+            if (block) blocks.push_back(at);
+            if (drop) {
+                if (block) breakLine();
+                keepAnchor(tag);
+                continue;
+            }
+            // An inline start is no content of its own: a line a dropped block ends may start after it.
+            if (block)
+                emitTag(tag, true);
+            else
                 out.append(tag);
-                if (kind == Nest::Table) ++tables;
-            } else if (kind == Nest::None && blockLevel(name)) {
-                lineBreak();
+            if (!block) {
+                if (name == "a")
+                    keptLinks.push_back(at);
+                else
+                    ++keptInline;
+                continue;
             }
+            keptBlocks.push_back(at);
+            if (kind == Nest::Table) ++tables;
+            if (heading(name)) ++keptHeadings;
             continue;
         }
-        if (named[name] == 0) {
+        const std::size_t same = innermost[name];
+        if (same == 0) {
             out.append(tag);
             continue;
         }
-        while (open.back().name != name) pop();
-        const bool dropped = open.back().dropped;
-        pop();
-        if (!dropped)
-            out.append(tag);
-        else if (kind == Nest::None && blockLevel(name))
-            lineBreak();
+        // An end tag does not reach out of a table to what holds it.
+        const std::vector<std::size_t>& tablesOpen = containers[static_cast<int>(Nest::Table)];
+        if (!tablesOpen.empty() && tablesOpen.back() > same - 1) continue;
+        popAbove(same - 1);
+        if (!open.back().dropped) endTag(tag, block);
+        pop(true);
     }
     return out;
 }

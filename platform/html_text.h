@@ -24,20 +24,27 @@ inline constexpr std::size_t MaxHtmlLaidOutBytes = std::size_t{1} << 20;
 // before the first character that does not fit.
 std::string_view pageHead(std::string_view html, std::size_t maxBytes = MaxHtmlLaidOutBytes);
 
-// How deep elements may nest in a page the help view lays out, and how many of those levels
-// may be tables: the layout of a table costs twice that of its cells, so its time doubles with
-// every table level (16 of them take about a second). A table's layout grows faster than its
-// cells, and a page's faster than its pictures, so their numbers are bounded too.
+// How deep blocks may nest in a page the help view lays out, and how many of those levels may be
+// tables: the layout of a table costs twice that of its cells, so its time doubles with every
+// table level (16 of them take about a second). Inline elements left open pile up as deep as a
+// page is long, and cost as much as blocks, so they have a bound of their own. A table's layout
+// grows faster than its cells, and a page's faster than its pictures, so their numbers are
+// bounded too.
 inline constexpr int MaxHtmlNesting = 16;
 inline constexpr int MaxHtmlTableNesting = 6;
+inline constexpr int MaxHtmlInlineNesting = 16;
 inline constexpr int MaxHtmlTableCells = 2000;
 inline constexpr int MaxHtmlPictures = 3000;
-// The page with elements nested deeper than that flattened into the one that holds them: their
-// own tags go, a row or list item starts a new line, a cell is set off by a space and another
-// block starts a line. The cells of a table past the bound follow it the same way; pictures
-// past the bound go. Everything else stays byte for byte, comments and scripts included.
+// The page as the help view can lay it out. Elements left open are closed where a browser closes
+// them (what a block, a cell or an item holds ends with it, a paragraph where a block begins, a
+// link where another begins), with end tags of their own, so the view nests the page as counted
+// here. Blocks nested deeper than the bound, and inline elements past theirs, lose their tags; a
+// dropped block starts a line, a dropped table's rows start lines and its cells are set apart by
+// " | ". Links, headings and the places ids name stay wherever they stand (a dropped element's id
+// becomes an anchor of its own). Cells of a table past its bound follow it the same way, and
+// pictures past theirs go. Everything else stays byte for byte, comments and scripts included.
 std::string flattenDeepNesting(std::string_view html, int maxDepth = MaxHtmlNesting,
                                int maxTableDepth = MaxHtmlTableNesting, int maxTableCells = MaxHtmlTableCells,
-                               int maxPictures = MaxHtmlPictures);
+                               int maxPictures = MaxHtmlPictures, int maxInlineDepth = MaxHtmlInlineNesting);
 
 }  // namespace platform

@@ -98,7 +98,6 @@ double val(std::string_view text) {
 
 std::int16_t cint(double x) { return roundEven<std::int16_t>(x); }
 std::int32_t clng(double x) { return roundEven<std::int32_t>(x); }
-std::int16_t cintText(std::string_view text) { return cint(val(text)); }
 
 std::string formatNumber(double x) {
     if (std::isnan(x)) return "NaN";

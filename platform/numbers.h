@@ -16,7 +16,6 @@ double val(std::string_view text);
 // Round half to even; out of range or NaN raises error 6.
 std::int16_t cint(double x);
 std::int32_t clng(double x);
-std::int16_t cintText(std::string_view text);
 // A number as text: integers plainly, others with up to 15 significant digits ("0.5", "1E+20").
 std::string formatNumber(double x);
 std::string cstr(long n);

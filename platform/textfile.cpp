@@ -145,7 +145,7 @@ private:
 };
 
 // Each line of the file through take, or nothing when the file is past its limit in bytes or
-// lines. Lines are taken as they arrive, so that the file's bytes are never held twice.
+// lines: a reader that keeps every line keeps no more than its limit allows. Lines are taken as they arrive, so that the file's bytes are never held twice.
 template <class Take>
 std::optional<std::vector<std::string>> linesAtMost(const std::string& path, std::int64_t maxBytes, Links links,
                                                     Take&& take) {
@@ -172,6 +172,23 @@ std::optional<std::vector<std::string>> linesAtMost(const std::string& path, std
     if (whole && !tooMany) splitter.finish(keep);
     if (!whole || tooMany) return std::nullopt;
     return lines;
+}
+
+// Each line as stored through visit, from the start until visit returns false: the file is read
+// no further. False when the file is past maxBytes.
+template <class Visit>
+bool eachLineAtMost(const std::string& path, std::int64_t maxBytes, Links links, Visit&& visit) {
+    const Fd fd = openRegular(path, links);
+    if (sizeOf(fd) > maxBytes) return false;
+    LineSplitter splitter;
+    bool more = true;
+    const bool whole = eachBlock(fd, maxBytes, [&](std::string_view block) {
+        more = splitter.feed(block, visit);
+        return more;
+    });
+    if (!whole) return false;
+    if (more) splitter.finish(visit);
+    return true;
 }
 
 // Kept as long as the file is held: without the room decoding reserves.
@@ -216,16 +233,7 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 void forEachRawLine(const std::string& path, const std::function<bool(const std::string&)>& visit) {
-    const Fd fd = openRegular(path, Links::Followed);
-    if (sizeOf(fd) > BankFileMaxBytes) raise(75);
-    LineSplitter splitter;
-    bool more = true;
-    const bool whole = eachBlock(fd, BankFileMaxBytes, [&](std::string_view block) {
-        more = splitter.feed(block, visit);
-        return more;
-    });
-    if (!whole) raise(75);
-    if (more) splitter.finish(visit);
+    if (!eachLineAtMost(path, BankFileMaxBytes, Links::Followed, visit)) raise(75);
 }
 
 std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes, Links links) {
@@ -234,8 +242,21 @@ std::vector<std::string> readLines(const std::string& path, std::int64_t maxByte
     return std::move(*lines);
 }
 
-std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes) {
-    return linesAtMost(path, maxBytes, Links::Followed, decoded);
+std::optional<std::vector<std::string>> readFirstLinesAtMost(const std::string& path, std::size_t n,
+                                                             std::int64_t maxBytes, Links links) {
+    std::vector<std::string> lines;
+    const auto keep = [&](const std::string& raw) {
+        if (lines.size() < n) lines.push_back(decoded(raw));
+        return lines.size() < n;
+    };
+    if (!eachLineAtMost(path, maxBytes, links, keep)) return std::nullopt;
+    return lines;
+}
+
+std::vector<std::string> readFirstLines(const std::string& path, std::size_t n, std::int64_t maxBytes, Links links) {
+    std::optional<std::vector<std::string>> lines = readFirstLinesAtMost(path, n, maxBytes, links);
+    if (!lines) raise(75);
+    return std::move(*lines);
 }
 
 std::vector<std::string> readRawLines(const std::string& path, std::int64_t maxBytes) {
@@ -251,7 +272,10 @@ std::string readLine(const std::string& path, long n, std::int64_t maxBytes) {
     return static_cast<std::size_t>(n) > lines.size() ? lines.back() : lines[static_cast<std::size_t>(n - 1)];
 }
 
-std::string readFirstLine(const std::string& path) { return readLine(path, 1); }
+std::string readFirstLine(const std::string& path) {
+    const auto lines = readFirstLines(path, 1);
+    return lines.empty() ? std::string() : lines.front();
+}
 
 void appendLines(const std::string& rawPath, const std::vector<std::string>& lines) {
     const std::string path = resolvePath(rawPath);

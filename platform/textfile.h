@@ -1,5 +1,6 @@
 #pragma once
 // Text files in CP936 with CR LF line ends, and the safe whole-file replace.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,8 +13,9 @@ namespace platform {
 // Every whole-file read takes in at most a limit fit for the kind of file. Anything that is not a
 // regular file (a FIFO, a device, a socket, a folder) or is larger than its limit counts as a file
 // that cannot be read (error 75); it is opened without waiting and never read past its limit.
-// A reader of lines also refuses more than FreeLines and one line for every LineBytes of its
-// limit, so that what it keeps of a file stays within about twice the file's size.
+// A reader that keeps every line also refuses more than FreeLines and one line for every
+// LineBytes of its limit, so that what it keeps of a file stays within about twice the file's
+// size; one that wants the first lines stops after them, whatever follows.
 // ver.txt, the product information, the catalogue, the version, module and first-run files,
 // the menu file and the settings file.
 inline constexpr std::int64_t SmallFileMaxBytes = std::int64_t{4} << 20;
@@ -36,8 +38,13 @@ std::string readRegularFile(const std::string& path, std::int64_t maxBytes = Dat
 // add an empty line. Missing file: error 53; a folder or an unreadable file: 75.
 std::vector<std::string> readLines(const std::string& path, std::int64_t maxBytes = SmallFileMaxBytes,
                                    Links links = Links::Followed);
-// As readLines, but a regular file past its limit gives nullopt without being read further.
-std::optional<std::vector<std::string>> readLinesAtMost(const std::string& path, std::int64_t maxBytes);
+// The first n lines (fewer when the file ends first), decoded and split as by readLines; the file
+// is read no further than they go. Errors as readLines.
+std::vector<std::string> readFirstLines(const std::string& path, std::size_t n,
+                                        std::int64_t maxBytes = SmallFileMaxBytes, Links links = Links::Followed);
+// As readFirstLines, but a regular file past its limit gives nullopt without being read.
+std::optional<std::vector<std::string>> readFirstLinesAtMost(const std::string& path, std::size_t n,
+                                                             std::int64_t maxBytes, Links links = Links::Followed);
 // Line n counted from 1; n < 1 gives line 1, n past the end the last line, an empty file "".
 std::string readLine(const std::string& path, long n, std::int64_t maxBytes = SmallFileMaxBytes);
 std::string readFirstLine(const std::string& path);

@@ -85,7 +85,7 @@ void removeUnmarked(ReviewedList& list, const std::vector<WorkedEntry>& entries)
 
 std::optional<std::string> readRecordLine(const RecordOverlay& held, const std::string& path) {
     try {
-        const auto lines = readRecordLines(held, path);
+        const auto lines = readRecordLines(held, path, 1);
         return lines.empty() ? std::string() : platform::trimSpaces(lines.front());
     } catch (const platform::VbError&) {
         return std::nullopt;
@@ -94,8 +94,7 @@ std::optional<std::string> readRecordLine(const RecordOverlay& held, const std::
 
 std::optional<std::vector<std::string>> readUnitProgress(const RecordOverlay& held, const std::string& path) {
     try {
-        auto lines = readRecordLines(held, path);
-        if (lines.size() > 26) lines.resize(26);
+        auto lines = readRecordLines(held, path, UnitProgressLines);
         for (auto& l : lines) l = platform::trimSpaces(l);
         return lines;
     } catch (const platform::VbError&) {
@@ -163,7 +162,7 @@ void ExamHistory::copyRecord(int from, int to) {
 
 std::optional<ExamHistory> readExamHistory(const RecordOverlay& held, const std::string& path) {
     try {
-        const auto lines = readRecordLines(held, path);
+        const auto lines = readRecordLines(held, path, ExamHistory::Lines);
         ExamHistory h;
         for (std::size_t k = 0; k < lines.size() && k < ExamHistory::Lines; ++k)
             h.setLine(static_cast<int>(k) + 1, lines[k]);
@@ -210,9 +209,9 @@ void recordExam(ExamHistory& history, int slot, const std::string& examStartTime
 
 std::optional<std::vector<std::string>> readRandomPapers(const RecordOverlay& held, const std::string& path) {
     try {
-        const auto lines = readRecordLines(held, path);
+        const auto lines = readRecordLines(held, path, RandomPapersLines);
         std::vector<std::string> papers;
-        for (std::size_t k = 0; k < lines.size() && k < 15; ++k) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
             if (platform::trimSpaces(lines[k]).empty()) break;
             papers.push_back(lines[k]);
         }
@@ -220,11 +219,6 @@ std::optional<std::vector<std::string>> readRandomPapers(const RecordOverlay& he
     } catch (const platform::VbError&) {
         return std::nullopt;
     }
-}
-
-void copyPaperWrong(const std::string& programFolder, int from, int to) {
-    platform::writeBytesReplace(recordfile::path(programFolder, recordfile::paperWrong(to)),
-                                paperWrongCopyBytes(RecordOverlay(), programFolder, from));
 }
 
 std::string paperWrongCopyBytes(const RecordOverlay& held, const std::string& programFolder, int from) {

@@ -92,6 +92,7 @@ void removeUnmarked(ReviewedList& list, const std::vector<WorkedEntry>& entries)
 // the overlay gives it.
 std::optional<std::string> readRecordLine(const RecordOverlay& held, const std::string& path);
 // Up to 26 lines, units 0 to 25.
+inline constexpr std::size_t UnitProgressLines = 26;
 std::optional<std::vector<std::string>> readUnitProgress(const RecordOverlay& held, const std::string& path);
 std::optional<ReviewedList> readReviewedList(const RecordOverlay& held, const std::string& listPath,
                                              const std::string& reviewPath);
@@ -148,12 +149,12 @@ void recordExam(ExamHistory& history, int slot, const std::string& examStartTime
 
 // The random papers drawn: the file's leading non-blank lines, at most 15 of them. Missing:
 // none. No value when the file exists but cannot be read.
+inline constexpr std::size_t RandomPapersLines = 15;
 std::optional<std::vector<std::string>> readRandomPapers(const RecordOverlay& held, const std::string& path);
 
-// Paper slot `to`'s wrong-question file takes the bytes of slot `from`'s; a missing source
-// leaves the target one empty line, so that no slot keeps another paper's list.
-void copyPaperWrong(const std::string& programFolder, int from, int to);
-// The bytes that copy puts in place. Raises when the source exists but cannot be read.
+// The bytes a paper slot's wrong-question file takes when it takes the place of slot `from`'s:
+// that file's bytes, or one empty line when it is missing, so that no slot keeps another paper's
+// list. Raises when the source exists but cannot be read.
 std::string paperWrongCopyBytes(const RecordOverlay& held, const std::string& programFolder, int from);
 
 // Whether the launch failed to read either file of a pair (names as in recordfile); such a pair

@@ -65,7 +65,7 @@ bool prepareSession(Program& p, int builtSet, bool progressUnread, forms::OnErro
     g.UnreadRecords.clear();
     for (const std::string& name : g.HeldRecords.names()) g.UnreadRecords.insert(name);
     const bool favouritesRead = on([&] {
-        const auto lines = readRecordLines(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::Favourites));
+        const auto lines = readRecordLines(g.HeldRecords, recordfile::path(g.ProgramFolder, recordfile::Favourites), 1);
         if (!lines.empty()) favourites = splitCodes(lines.front());
     });
     if (!favouritesRead) g.UnreadRecords.insert(recordfile::Favourites);

@@ -82,6 +82,7 @@ public:
 
     void setData();
     void doNext();
+    // Part of the window's design, but nothing in the program calls it.
     void GoStep(const std::string& cStep);
     void Timer2_Timer();
     void Timer3_Timer();
@@ -117,12 +118,11 @@ public:
     void sVtrlInde3_Click(int Index);
     void sVtrlInde4_Click(int Index);
 
-    // The record on screen, as this window laid it out.
-    const std::string& laidOutRecord() const { return record_; }
     // Docks the question panel at this window's bottom-right corner.
     void dockPanel();
 
 private:
+    friend struct FrmMainProbe;  // reads what was laid out
     // A layout is pending or a demonstration is running: input must not complete a step.
     bool inputBlocked() const;
     // More than 650 pixels high: a normal, movable window.

@@ -9,6 +9,12 @@
 
 namespace qz::steps {
 
+void prepareHotSpot(forms::Label& label) {
+    label.setBackStyle(0);
+    label.setCaption("");
+    label.setWordWrap(true);
+}
+
 int StepLayout::sx(double v) const { return p_.sx(v); }
 int StepLayout::sy(double v) const { return p_.sy(v); }
 

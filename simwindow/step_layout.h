@@ -39,6 +39,11 @@ struct StepScreen {
     std::int16_t& snapY;
 };
 
+// Readies the label that serves as a step's hot spot: transparent, without a caption, and
+// wrapped, so that a record of height 0, which switches its automatic sizing on, leaves it as
+// wide as the record says and one line of its font high: still there to be hit.
+void prepareHotSpot(forms::Label& label);
+
 // Where the two windows differ inside what they share.
 struct LayoutRules {
     // A picture that cannot be loaded leaves the control without one, rather than with the

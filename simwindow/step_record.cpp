@@ -1,6 +1,5 @@
 #include "simwindow/step_record.h"
 
-#include "forms/controls.h"
 #include "platform/legacy_text.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
@@ -10,10 +9,6 @@ namespace qz::steps {
 std::string field(const std::string& record, int a, int b) { return platform::midChars(record, a, b - a + 1); }
 
 std::string stepCode(const std::string& record) { return field(record, 8, 11); }
-
-double fieldValue(const std::string& record, int a, int b) { return platform::val(field(record, a, b)); }
-
-std::int16_t field16(const std::string& record, int a, int b) { return platform::cint(fieldValue(record, a, b)); }
 
 bool allZeros(const std::string& record, int a, int b) {
     return field(record, a, b) == std::string(static_cast<std::size_t>(b - a + 1), '0');
@@ -81,12 +76,6 @@ StepRecord::StepRecord(const std::string& r)
 }
 
 bool StepRecord::keepsBackground() const { return background == Kept; }
-
-void prepareHotSpot(forms::Label& label) {
-    label.setBackStyle(0);
-    label.setCaption("");
-    label.setWordWrap(true);
-}
 
 std::int32_t stepCodeValue(const std::string& code) {
     const char first = code.empty() ? '\0' : code[0];

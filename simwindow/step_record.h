@@ -6,22 +6,14 @@
 #include <optional>
 #include <string>
 
-namespace forms {
-class Label;
-}
-
 namespace qz::steps {
 
 inline constexpr int RecordLength = 196;
 
 // Columns a to b (from 1) of a record, as text; columns past the end read as "".
 std::string field(const std::string& record, int a, int b);
-// The leading number of a field.
-double fieldValue(const std::string& record, int a, int b);
 // The step's four-character code, columns 8 to 11.
 std::string stepCode(const std::string& record);
-// A position or size field as a 16-bit value; above 32767 raises error 6 (overflow).
-std::int16_t field16(const std::string& record, int a, int b);
 // True when every column a to b holds "0".
 bool allZeros(const std::string& record, int a, int b);
 
@@ -109,11 +101,6 @@ struct StepRecord {
     // "0": a left click on the work area advances the step.
     std::string workAreaClick;
 };
-
-// Readies the label that serves as a step's hot spot: transparent, without a caption, and
-// wrapped, so that a record of height 0, which switches its automatic sizing on, leaves it as
-// wide as the record says and one line of its font high: still there to be hit.
-void prepareHotSpot(forms::Label& label);
 
 // The value of a four-character step code: "A", "B" or "C" and three digits are the menu
 // families 10000, 11000 and 50000; anything else is its leading number. An exponent form

@@ -21,6 +21,8 @@ struct Command {
     const char* afterEnter;
 };
 constexpr const char* kCirclePrompt = "指定圆的圆心或 [三点(3P)/两点(2P)/切点、切点、半径(T)]:";
+constexpr const char* kDimLinePrompt = "指定第一个尺寸界线原点或 <选择对象>:";
+constexpr const char* kDimRadiusPrompt = "选择圆弧或圆:";
 constexpr std::array kCommands{
     Command{"直线", "_line", "指定第一点:", nullptr, nullptr},
     Command{"多段线", "_pline", "指定起点:", nullptr, nullptr},
@@ -59,6 +61,15 @@ constexpr std::array kCommands{
     Command{"选项", "_options", nullptr, "选项", nullptr},
     Command{"关于 Planar Draft 2026", "_about", nullptr, "关于 Planar Draft 2026", nullptr},
     Command{"三维动态观察", "'_3dorbit", "按 Esc 或 Enter 键退出，或者单击鼠标右键显示快捷菜单。", nullptr, nullptr},
+    Command{"线性", "_dimlinear", kDimLinePrompt, nullptr, nullptr},
+    Command{"对齐", "_dimaligned", kDimLinePrompt, nullptr, nullptr},
+    Command{"半径", "_dimradius", kDimRadiusPrompt, nullptr, nullptr},
+    Command{"文字样式", "_style", nullptr, "文字样式", nullptr},
+    Command{"表格样式", "_tablestyle", nullptr, "表格样式", nullptr},
+    Command{"线型", "_linetype", nullptr, "线型管理器", nullptr},
+    Command{"块", "_insert", nullptr, "插入", nullptr},
+    Command{"页面设置管理器", "_pagesetup", nullptr, "页面设置管理器", nullptr},
+    Command{"打印预览", "_preview", nullptr, "打印预览", nullptr},
     // Typed names and aliases: the window echoes them in capitals.
     Command{"LINE", "LINE", "指定第一点:", nullptr, nullptr},
     Command{"L", "LINE", "指定第一点:", nullptr, nullptr},
@@ -70,6 +81,17 @@ constexpr std::array kCommands{
     Command{"B", "BLOCK", nullptr, "块定义", nullptr},
     Command{"I", "INSERT", nullptr, "插入", nullptr},
     Command{"W", "WBLOCK", nullptr, "写块", nullptr},
+    Command{"DIMLINEAR", "DIMLINEAR", kDimLinePrompt, nullptr, nullptr},
+    Command{"DLI", "DIMLINEAR", kDimLinePrompt, nullptr, nullptr},
+    Command{"DIMALIGNED", "DIMALIGNED", kDimLinePrompt, nullptr, nullptr},
+    Command{"DAL", "DIMALIGNED", kDimLinePrompt, nullptr, nullptr},
+    Command{"DIMRADIUS", "DIMRADIUS", kDimRadiusPrompt, nullptr, nullptr},
+    Command{"DRA", "DIMRADIUS", kDimRadiusPrompt, nullptr, nullptr},
+    Command{"ATTDEF", "ATTDEF", nullptr, "属性定义", nullptr},
+    Command{"ATT", "ATTDEF", nullptr, "属性定义", nullptr},
+    Command{"BOX", "BOX", "指定第一个角点或 [中心(C)]:", nullptr, nullptr},
+    Command{"EXTRUDE", "EXTRUDE", "选择要拉伸的对象或 [模式(MO)]:", nullptr, nullptr},
+    Command{"EXT", "EXTRUDE", "选择要拉伸的对象或 [模式(MO)]:", nullptr, nullptr},
 };
 
 const Command* command(std::string_view name) {
@@ -204,6 +226,13 @@ void select(Look& l, const std::string& place) {
     if (place == "redline") l.lineSelected = true;
 }
 
+// The shortcut menu's first entry: the last command again, whatever it was.
+void repeatLast(Look& l) {
+    l.popup.clear();
+    if (!idle(l)) endLine(l);
+    current(l) += " " + l.lastCommand;
+}
+
 // A click with the left button on a place.
 void leftClick(Look& l, const std::string& place) {
     if (place.starts_with("tool.")) {
@@ -222,16 +251,18 @@ void leftClick(Look& l, const std::string& place) {
         return;
     }
     if (place.starts_with("status.")) return toggle(l, place.substr(7));
+    if (place == "circle" && l.lines.back().ends_with(kDimRadiusPrompt)) {
+        // The radius dimension measures the circle it picks, and asks where its line goes.
+        l.lines.emplace_back("标注文字 = 23");
+        l.lines.emplace_back("指定尺寸线位置或 [多行文字(M)/文字(T)/角度(A)]:");
+        return;
+    }
     if (place == "circle" || place == "redline") return select(l, place);
     if (place == "drawing" && idle(l)) current(l) += " 指定对角点或 [栏选(F)/圈围(WP)/圈交(CP)]:";
     if (place == "commandline") l.commandFocus = true;
     if (place == "tab.布局1") l.layout = true;
     if (place == "dialog.确定") l.window.clear();
-    if (place == "shortcut.重复") {
-        l.popup.clear();
-        if (!idle(l)) endLine(l);
-        current(l) += " " + l.lastCommand;
-    }
+    if (place == "shortcut.重复") repeatLast(l);
 }
 
 void rightClick(Look& l, const std::string& place) {
@@ -288,6 +319,10 @@ Look afterAction(Look l, const Action& a) {
         return l;
     }
     const std::string first = a.answer.substr(0, a.answer.find('|'));
+    if (code == "0021" && a.place == "layer.文字") {
+        l.renamedLayer = first;
+        return l;
+    }
     if (code == "0020" || code == "0021") {
         if (idle(l)) current(l) += " " + first;
         else l.lines.push_back(first);
@@ -299,7 +334,9 @@ Look afterAction(Look l, const Action& a) {
         if (code == "A111") {
             typeText(l, first);
             enter(l);
-        } else if (a.menuItem == "CIRCLE" || a.menuItem.starts_with("重复")) {
+        } else if (a.menuItem.starts_with("重复")) {
+            repeatLast(l);
+        } else if (a.menuItem == "CIRCLE") {
             if (!idle(l)) endLine(l);
             current(l) += " CIRCLE " + std::string(kCirclePrompt);
         } else if (const Command* c = command(a.menuItem == "复制" && code[0] == '3' ? "复制(剪贴板)" : a.menuItem)) {

@@ -1,5 +1,6 @@
 #include "tools/app_screens.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -502,8 +503,17 @@ constexpr const char* kShortcutMenu[] = {"重复CIRCLE(R)", "最近的输入  �
                                          "粘贴(P)",       "-",             "放弃(U)",  "平移(A)", "缩放(Z)",
                                          "-",             "快速选择(Q)...", "选项(O)..."};
 
+// The piece that a step over the open menu lays on the window: it repeats the command the
+// questions start after.
 void drawShortcutMenu(Canvas& c, const Font& font) {
     drawMenuPiece(c, kShortcutMenu, int(std::size(kShortcutMenu)), 0, font);
+}
+// As a look leaves it: its first entry repeats the look's last command.
+void drawShortcutMenuOf(Canvas& c, const Font& font, const std::string& repeat) {
+    std::array<const char*, std::size(kShortcutMenu)> items;
+    std::copy(std::begin(kShortcutMenu), std::end(kShortcutMenu), items.begin());
+    if (!repeat.empty()) items[0] = repeat.c_str();
+    drawMenuPiece(c, items.data(), int(items.size()), 0, font);
 }
 
 // The layer dialog, 320 x 200, with its back button where the step records put it.
@@ -517,7 +527,7 @@ void dialogButton(Canvas& c, const Font& font, int x, int y, int w, int h, std::
 }
 
 // With the back button that a step of the layer dialog offers, or as a command opens it.
-void drawLayerDialogFace(Canvas& c, const Font& font, bool back) {
+void drawLayerDialogFace(Canvas& c, const Font& font, bool back, const std::string& renamed = {}) {
     const int w = c.width(), h = c.height();
     c.fillRect(0, 0, w, h, kChrome);
     c.verticalGradient(0, 0, w, 22, kTitleTop, kTitleBottom);
@@ -547,7 +557,7 @@ void drawLayerDialogFace(Canvas& c, const Font& font, bool back) {
         const int y = 53 + i * 21;
         if (i == 1) c.fillRect(11, y, w - 22, 20, kSelect);
         c.fillRect(cols[0] + 4, y + 6, 8, 8, i == 1 ? Rgba::hex(0x3c9a3c) : Rgba::hex(0xb8c0c8));
-        c.text(font, cols[1], y + 15, layers[i].name, 12, kMenuText);
+        c.text(font, cols[1], y + 15, i == 4 && !renamed.empty() ? renamed.c_str() : layers[i].name, 12, kMenuText);
         c.fillCircle({cols[2] + 6.0, y + 10.0}, 4, Rgba::hex(0xf2c14e));
         c.fillCircle({cols[3] + 8.0, y + 10.0}, 4, Rgba::hex(0x9fc5e8));
         c.strokeRoundRect(cols[4] + 4, y + 6, 8, 8, 1, kIconInk, 1);
@@ -563,7 +573,6 @@ void drawLayerDialogFace(Canvas& c, const Font& font, bool back) {
     dialogButton(c, font, 244, 172, 64, 19, "取消", false);
 }
 void drawLayerDialog(Canvas& c, const Font& font) { drawLayerDialogFace(c, font, true); }
-void drawOpenedLayerDialog(Canvas& c, const Font& font) { drawLayerDialogFace(c, font, false); }
 
 // A task picture: the drawing tool-bar's circle button, enlarged and ringed, beside what it draws.
 void drawCircleTask(Canvas& c, const Font& font) {
@@ -623,6 +632,12 @@ const std::vector<WindowFace>& windowFaces() {
         {"插入", {"名称:", "插入点:  在屏幕上指定", "比例:  统一比例 1", "旋转角度:  0"}, "确定"},
         {"写块", {"源:  整个图形", "目标:  新块.pdw", "插入单位:  毫米"}, "确定"},
         {"标注样式管理器", {"当前标注样式:  ISO-25", "样式:  ISO-25", "预览:  ISO-25"}, "关闭"},
+        {"文字样式", {"当前文字样式:  Standard", "字体名:  仿宋", "高度:  3.5", "宽度因子:  0.7"}, "应用"},
+        {"表格样式", {"当前表格样式:  Standard", "样式:  Standard", "单元样式:  数据  表头  标题"}, "关闭"},
+        {"线型管理器", {"线型过滤器:  显示所有线型", "ByLayer", "CENTER", "Continuous  ——— Solid line"}, "确定"},
+        {"属性定义", {"标记:", "提示:", "默认:", "插入点:  在屏幕上指定"}, "确定"},
+        {"页面设置管理器", {"当前布局:  模型", "页面设置:  *模型*", "打印设备:  无", "图纸尺寸:  A4"}, "关闭"},
+        {"打印预览", {"底板.pdw  -  A4  横向", "打印比例:  布满图纸", "按 Esc 或 Enter 键退出"}, "关闭"},
     };
     return faces;
 }
@@ -685,11 +700,26 @@ void drawTooltip(Canvas& c, const Font& font, const std::string& spot) {
 // The main window as the look leaves it, and what is open over it.
 void drawLook(Canvas& c, const Font& font, bool menuTitles, const Look& look, Bodies& bodies) {
     drawMainWindow(c, font, menuTitles, look, bodies);
-    if (look.window == "图层特性管理器") overlay(c, font, kDialogX, kDialogY, 320, 200, drawOpenedLayerDialog);
-    else if (!look.window.empty()) drawWindow(c, font, look.window);
-    if (look.popup == "drawing")
-        overlay(c, font, kShortcutX, kShortcutY, 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3,
-                drawShortcutMenu);
+    if (look.dialogPlace) {
+        // Red and dashed, as guided help frames the part of it the dragged dialog leaves bare.
+        const Rgba red = Rgba::hex(0xe03c31);
+        const double x0 = kDialogX + 0.5, y0 = kDialogY + 0.5, x1 = kDialogX + 319.5, y1 = kDialogY + 199.5;
+        for (const auto& [a, b] : {std::pair<Point, Point>{{x0, y0}, {x1, y0}}, {{x1, y0}, {x1, y1}},
+                                   {{x1, y1}, {x0, y1}}, {{x0, y1}, {x0, y0}}})
+            c.dashedLine(a, b, red, 6, 4, 2);
+    }
+    if (look.window == "图层特性管理器") {
+        Canvas dialog(320, 200);
+        drawLayerDialogFace(dialog, font, false, look.renamedLayer);
+        c.draw(dialog, kDialogX, kDialogY);
+    } else if (!look.window.empty()) {
+        drawWindow(c, font, look.window);
+    }
+    if (look.popup == "drawing") {
+        Canvas menu(150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3);
+        drawShortcutMenuOf(menu, font, repeatEntry(look));
+        c.draw(menu, kShortcutX, kShortcutY);
+    }
     else if (look.popup == "layerbar")
         overlay(c, font, kLayerBar.x + 40, kLayerBar.y + kLayerBar.h - 4, 150,
                 menuItemTop(kLayerBarMenu, int(std::size(kLayerBarMenu))) + 3, drawLayerBarMenu);
@@ -702,7 +732,7 @@ std::vector<BankPicture> fixedPictures() {
         {"cadp01", 150, menuItemTop(kDrawMenu, int(std::size(kDrawMenu))) + 3, drawDrawMenu},
         {"cadp02", 320, 200, drawLayerDialog},
         {"cadt01", 220, 120, drawCircleTask},
-        {"cadp03", 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3, drawShortcutMenu},
+        {"cadp03", 150, menuItemTop(kShortcutMenu, int(std::size(kShortcutMenu))) + 3, drawShortcutMenu, "CIRCLE"},
     };
 }
 
@@ -722,6 +752,9 @@ std::string lookKey(const Look& l, bool menuTitles) {
     std::string key = menuTitles ? "T" : "N";
     for (const std::string& line : l.lines) key += line + '\n';
     key += l.lastCommand + '\n' + l.tooltip + '\n' + l.popup + '\n' + l.window + '\n';
+    // Later parts of a look, keyed only when shown: the other looks keep their ids.
+    if (l.dialogPlace) key += "outline\n";
+    if (!l.renamedLayer.empty()) key += "layer " + l.renamedLayer + '\n';
     key += drawingBits(l);
     for (const bool b : {l.commandFocus, l.textWindow}) key += b ? '1' : '0';
     return key + std::to_string(l.statusOn);
@@ -755,6 +788,8 @@ std::vector<Spot> makeSpots() {
     add("menu.圆弧", "“圆弧”命令", {kMenuX + 3, kMenuY + menuItemTop(kDrawMenu, kArcItem), 144, kItemHeight},
         SceneId::Menu);
     add("dialog.确定", "“确定”按钮", kDialogOk, SceneId::Dialog);
+    // The 文字 layer's name in the list of the dialog a command opened, where it is renamed in place.
+    add("layer.文字", "“文字”图层的名称", {kDialogX + 48, kDialogY + 53 + 4 * 21, 64, 20}, SceneId::Main);
     add("shortcut.重复", "“重复CIRCLE”命令",
         {kShortcutX + 3, kShortcutY + menuItemTop(kShortcutMenu, 0), 144, kItemHeight}, SceneId::Shortcut);
     return out;
@@ -786,6 +821,11 @@ Look startLook() {
     return l;
 }
 
+std::string repeatEntry(const Look& look) {
+    const std::string name = look.lastCommand.substr(0, look.lastCommand.find(' '));
+    return name.empty() ? std::string() : "重复" + name + "(R)";
+}
+
 std::vector<std::string> statusButtonNames() {
     std::vector<std::string> names;
     for (const StatusButton& b : kStatus) names.push_back(b.name);
@@ -811,9 +851,12 @@ std::vector<BankPicture> bankPictures() {
     // Shared by this list's pictures alone, drawn with the one font they are given.
     auto bodies = std::make_shared<std::map<const Font*, Bodies>>();
     for (const LookPicture& p : lookPictures()) {
-        out.push_back({p.id, kW, kH, [look = p.look, titles = p.menuTitles, bodies](Canvas& c, const Font& font) {
+        const std::string last = p.look.lastCommand.substr(0, p.look.lastCommand.find(' '));
+        out.push_back({p.id, kW, kH,
+                       [look = p.look, titles = p.menuTitles, bodies](Canvas& c, const Font& font) {
                            drawLook(c, font, titles, look, (*bodies)[&font]);
-                       }});
+                       },
+                       p.look.popup == "drawing" ? last : std::string(), last});
     }
     return out;
 }

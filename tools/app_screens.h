@@ -41,11 +41,16 @@ struct Look {
     std::string tooltip;       // the tool button the pointer rests on: its spot name
     std::string popup;         // a shortcut menu open: "drawing" or "layerbar"
     std::string window;        // a window open over the drawing: its title
+    bool dialogPlace = false;  // the outline of the layer dialog's place, which it was dragged from
+    std::string renamedLayer;  // the new name the layer dialog's 文字 layer was given, "" for none
     bool textWindow = false;   // the command history's text window, over everything
     bool operator==(const Look&) const = default;
 };
 // The window as a question starts: "命令:" waiting, nothing selected, 极轴 and 对象捕捉 on.
 Look startLook();
+// The first entry of the drawing's shortcut menu as the look shows it: the last command again,
+// "重复LINE(R)"; empty when no command ran.
+std::string repeatEntry(const Look& look);
 // The status-bar buttons' names, in the bar's order.
 std::vector<std::string> statusButtonNames();
 // The six-character id of the background showing the look, with the menu titles or without
@@ -75,6 +80,8 @@ struct BankPicture {
     std::string id;  // six characters
     int width, height;
     std::function<void(Canvas&, const Font&)> draw;
+    std::string menuRepeats = {};  // the command its drawing shortcut menu repeats, "" for no menu
+    std::string lastCommand = {};  // the last command of the window it shows, "" for unknown
 };
 // The fixed pictures and every look a question asked for so far.
 std::vector<BankPicture> bankPictures();

@@ -106,18 +106,6 @@ void drawCompass(Canvas& c, Point needle, double radius, double tiltDeg, double 
     c.line(hinge, handleTop, line, width * 1.6);
 }
 
-void drawTSquare(Canvas& c, Point headTop, double headLength, double bladeLength, double bladeWidth, Rgba line,
-                 Rgba tint, double width) {
-    const double headWidth = bladeWidth * 0.9;
-    const double bladeTop = headTop.y + headLength / 2 - bladeWidth / 2;
-    c.fillRoundRect(headTop.x, headTop.y, headWidth, headLength, width * 2, tint);
-    c.strokeRoundRect(headTop.x, headTop.y, headWidth, headLength, width * 2, line, width);
-    c.fillRect(int(headTop.x + headWidth), int(bladeTop), int(bladeLength), int(bladeWidth), tint);
-    c.strokeRoundRect(headTop.x + headWidth - width, bladeTop, bladeLength + width, bladeWidth, 0, line, width);
-    drawRulerTicks(c, headTop.x + headWidth + 4, headTop.x + headWidth + bladeLength - 4, bladeTop + width,
-                   bladeLength / 60, line);
-}
-
 void drawProtractor(Canvas& c, Point centre, double radius, Rgba line, double width) {
     c.arc(centre, radius, 0, 180, line, width);
     c.arc(centre, radius * 0.55, 0, 180, line, width * 0.8);

@@ -23,10 +23,6 @@ void drawSetSquare(Canvas& c, Point corner, double longLeg, Rgba line, Rgba tint
 void drawCompass(Canvas& c, Point needle, double radius, double tiltDeg, double arcSpanDeg, Rgba line, Rgba arcColour,
                  double width);
 
-// T-square: head along the left edge at x, blade across to the right.
-void drawTSquare(Canvas& c, Point headTop, double headLength, double bladeLength, double bladeWidth, Rgba line,
-                 Rgba tint, double width);
-
 // Half protractor standing on its diameter, centre at `centre`.
 void drawProtractor(Canvas& c, Point centre, double radius, Rgba line, double width);
 

@@ -107,7 +107,10 @@ void showEffects(std::vector<Parsed>& steps, Parsed& end, const std::vector<std:
     for (Parsed& p : steps) {
         const bool wait = p.step.code == "8888";
         if (!wait) shown = after;
-        p.step.background = lookPicture(shown, p.menuTitles);
+        // A dialog to drag back shows the outline of where it was, guided or not.
+        Look pictured = shown;
+        pictured.dialogPlace = pictureCode(p.step.code);
+        p.step.background = lookPicture(pictured, p.menuTitles);
         if (wait) continue;
         after = afterAction(shown, {p.step.code, p.spot ? p.spot->name : "", p.area ? p.area->name : "", p.answer,
                                     menuCode(p.step.code) ? menuItemOf(menuLines, p.step.code).value_or("") : ""});
@@ -310,8 +313,11 @@ QuestionBank readQuestions(const SourceFile& src, const ModuleInfo& module) {
                 const int dx = move.dx, dy = move.dy;
                 p.step.image5 = ImageSlot{(dialog.pieceX + dx) * kTwipsPerPixel, (dialog.pieceY + dy) * kTwipsPerPixel,
                                           dialog.piece};
-                p.step.snapLeft = dialog.pieceX * kTwipsPerPixel;
-                p.step.snapTop = dialog.pieceY * kTwipsPerPixel;
+                // The window takes the drop at or past the target, and the dialog's edge only
+                // follows the pointer halfway at each move: a target halfway back takes a drop
+                // on the outline of its place, and one anywhere nearer it than its start.
+                p.step.snapLeft = (dialog.pieceX + dx / 2) * kTwipsPerPixel;
+                p.step.snapTop = (dialog.pieceY + dy / 2) * kTwipsPerPixel;
                 // The part of its place the moved dialog leaves bare, where the hot spot frames
                 // it for guided help: off the dialog, so a press on the dialog still drags it.
                 const auto [w, h] = pictureSize(dialog.piece);

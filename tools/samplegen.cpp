@@ -34,7 +34,11 @@ std::vector<std::string> numeric(std::vector<std::string> lines) {
 // Nothing is written unless every unit can be worked through to its end.
 void checkBank(const BankSource& bank, const QuestionBank& questions) {
     BankFacts facts;
-    for (const BankPicture& p : bankPictures()) facts.pictures.insert(p.id);
+    for (const BankPicture& p : bankPictures()) {
+        facts.pictures.insert(p.id);
+        if (!p.menuRepeats.empty()) facts.menuRepeats[p.id] = p.menuRepeats;
+        if (!p.lastCommand.empty()) facts.lastCommands[p.id] = p.lastCommand;
+    }
     for (const Cursor& c : programCursors()) facts.cursors.insert(programCursorNumber(c));
     facts.textLines = questions.texts;
     facts.menuLines = menuFileLines();

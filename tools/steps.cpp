@@ -380,6 +380,17 @@ void checkUnit(int unit, const std::vector<std::string>& steps, const std::vecto
                 onScreen = now;
                 if (k == 1) firstScreen = onScreen;
                 else if (onScreen != firstScreen) changes = true;
+                // The shortcut menu's first entry repeats the last command, on the background as
+                // on a piece laid over it.
+                const auto last = facts.lastCommands.find(onScreen.substr(0, 6));
+                for (std::size_t at = 0; last != facts.lastCommands.end() && at < onScreen.size();
+                     at = at == 0 ? 16 : at + 16) {
+                    const std::string id = onScreen.substr(at, 6);
+                    const auto repeats = facts.menuRepeats.find(id);
+                    if (repeats != facts.menuRepeats.end() && repeats->second != last->second)
+                        fail("the shortcut menu of \"" + id + "\" repeats " + repeats->second +
+                             ", yet the last command was " + last->second);
+                }
             }
             // A wait is there for something to appear: the step after it, which takes the input,
             // shows it, or the learner has nothing to wait for and input is dropped meanwhile.

@@ -2,6 +2,7 @@
 // files before they are written, so no learner meets a step that cannot be completed.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -103,11 +104,16 @@ struct BankFacts {
     std::vector<std::string> textLines;  // the texts file's lines
     std::vector<std::string> menuLines;  // the menu file
     std::vector<NamedPlace> keepClear;   // what no hint may cover, as the tab strip
+    // Pictures showing the drawing's shortcut menu: the command its first entry repeats.
+    std::map<std::string, std::string> menuRepeats;
+    // Backgrounds whose last command is known: that command, as the window echoes it ("LINE").
+    std::map<std::string, std::string> lastCommands;
 };
 
 // Checks one unit's steps file against its question file. Throws BankError naming the unit,
 // the question, the step and what is wrong; a question whose pictures never change after its
-// first step is wrong unless its task asks for nothing visible.
+// first step is wrong unless its task asks for nothing visible, and so is a shortcut menu shown
+// over a background that repeats another command than the background's last one.
 void checkUnit(int unit, const std::vector<std::string>& steps, const std::vector<std::string>& questions,
                const BankFacts& facts);
 

@@ -117,7 +117,7 @@ void FrmQZMSGBOX::keepQuestion(std::vector<std::string> lines, std::size_t fits)
     std::string caption;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i) caption += "\r\n";
-        for (char c : shown[i]) caption += LblPrompt.useMnemonic() && c == '&' ? std::string("&&") : std::string(1, c);
+        for (char c : shown[i]) caption += c == '&' ? std::string("&&") : std::string(1, c);
     }
     LblPrompt.setCaption(caption);
 }

@@ -255,7 +255,7 @@ void FormWindow::resizeEvent(QResizeEvent* e) {
 
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) guarded([&] { host_.windowGeometryChanged(*this); });
+    if (e->type() == QEvent::WindowStateChange) guarded([&] { host_.windowStateChanged(*this); });
 }
 
 void FormWindow::syncBrowsers() {
@@ -274,7 +274,17 @@ void FormWindow::syncBrowsers() {
     int tx = host_.twipsPerPixelX(), ty = host_.twipsPerPixelY();
     for (const forms::WebBrowser* wb : live) {
         QPointer<HtmlView>& view = browsers_[wb];
-        if (!view) view = new HtmlView(this, host_);
+        if (!view) {
+            view = new HtmlView(this, host_);
+            view->onNavigated = [this, wb](const std::string& location) {
+                guarded([&] {
+                    if (forms::Runtime* rt = host_.runtime()) {
+                        rt->postNavigated(*wb, location);
+                        host_.posted();
+                    }
+                });
+            };
+        }
         forms::Point o = wb->originInForm();
         const QRect geometry(o.x / tx, o.y / ty, wb->width() / tx, wb->height() / ty);
         view->setGeometry(geometry);

@@ -40,6 +40,10 @@ public:
     } applied;
     // Shown modally over another form: a dialog of that form's window.
     bool ownedDialog = false;
+    // Minimised by the program (its form's WindowState set to 1) rather than by the desktop.
+    bool minimisedByProgram = false;
+    // The form's state when the desktop minimised the window: it goes back to it when shown.
+    int stateBeforeMinimise = 0;
 
 protected:
     bool event(QEvent* e) override;

@@ -46,11 +46,13 @@ void HtmlView::showLocation(const std::string& location, int navigation) {
         return;
     }
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::resolvePath(path.toStdString())));
+    showing_ = true;
     // The view keeps a page it shows; a navigation to it must read the file again.
     if (url.adjusted(QUrl::RemoveFragment) == source().adjusted(QUrl::RemoveFragment))
         reload();
     else
         setSource(url, QTextDocument::HtmlResource);
+    showing_ = false;
 }
 
 void HtmlView::doSetSource(const QUrl& name, QTextDocument::ResourceType) {
@@ -65,7 +67,13 @@ void HtmlView::doSetSource(const QUrl& name, QTextDocument::ResourceType) {
         clear();
         return;
     }
+    const QUrl before = source().adjusted(QUrl::RemoveFragment);
     QTextBrowser::doSetSource(url, QTextDocument::HtmlResource);
+    // A link to another page: the program hears where the view went, and keeps it there.
+    if (!showing_ && url.adjusted(QUrl::RemoveFragment) != before) {
+        location_ = local.toStdString();
+        if (onNavigated) onNavigated(location_);
+    }
 }
 
 void HtmlView::scrollContentsBy(int dx, int dy) {

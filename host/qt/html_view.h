@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextBrowser>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // missing page, shows blank. A new navigation number reloads even the page shown.
     void showLocation(const std::string& location, int navigation);
     const std::string& location() const { return location_; }
+    // A link followed in the page to another local page, as its resolved path.
+    std::function<void(const std::string&)> onNavigated;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
@@ -49,6 +52,7 @@ private:
 
     std::string location_;
     int navigation_ = -1;
+    bool showing_ = false;  // a page the program asked for, not a link, is being loaded
     // The page's pictures by file, whatever the address's query or fragment; a null pixmap
     // for one that is missing.
     std::map<std::string, QPixmap> pictures_;

@@ -101,13 +101,11 @@ void addItems(QMenu* menu, const std::vector<forms::PopupItem>& items, QObject* 
 // steps of one logical pixel (two device pixels, rounded) from a base of none: a manager that
 // keeps to the steps (openbox) takes the last device pixel off an odd size. The steps counted
 // from the window's own size leave that size whole.
-// The hints go with a window's mapping, so one about to be shown gets its native window now:
-// the widget's base, given before, never reaches one made later.
-void keepDeviceSize(QWidget& w, QSize size, bool showing) {
+void keepDeviceSize(QWidget& w, QSize size) {
     const qreal ratio = w.devicePixelRatioF();
     if (ratio <= 0 || ratio == std::floor(ratio)) return;
-    if (showing) w.winId();
     w.setBaseSize(size);
+    // Set before the native window was made, the widget's base never reached it.
     if (QWindow* h = w.windowHandle(); h && h->baseSize() != size) h->setBaseSize(size);
 }
 
@@ -169,6 +167,11 @@ QtHost::QtHost() {
     });
     QCoreApplication::instance()->installEventFilter(quitWatcher_.get());
     windowKeeper_ = std::make_unique<WindowKeeper>();
+    const auto watchScreen = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &context_, [this] { refitMaximised(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &context_, watchScreen);
     // Windows come and go as the model says; hiding the last one ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     // Two, and the paint makes a third.
@@ -489,8 +492,7 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     QRect geo = clientRectPx(f);
     geo.setSize(windowSize(f, w.devicePixelRatioF()));
     if (f.windowState() != 2 && geo != a.geometry) {
-        if (f.formBorderStyle() != 0) w.setFixedSize(geo.size());
-        keepDeviceSize(w, geo.size(), false);
+        fixSize(f, w, geo.size());
         w.setGeometry(geo);
         a.geometry = geo;
     }
@@ -509,28 +511,42 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
     a.valid = true;
 }
 
-void QtHost::showWindow(forms::Form& f, FormWindow& w) {
-    // A fixed border keeps its size, but for the window manager's when the model maximises it.
-    if (f.formBorderStyle() != 0 && f.windowState() == 2) {
+void QtHost::fixSize(forms::Form& f, FormWindow& w, QSize size) {
+    // A maximised window with a border has its client area where the manager's frame leaves
+    // room, and a compositor that places windows itself tells no client its work area: their
+    // size is the manager's.
+    if (f.windowState() == 2 && (f.formBorderStyle() != 0 || !windowsStayPut_)) {
         w.setMinimumSize(0, 0);
         w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else if (f.formBorderStyle() != 0) {
-        w.setFixedSize(windowSize(f, w.devicePixelRatioF()));
+    } else {
+        w.setFixedSize(size);
+        keepDeviceSize(w, size);
     }
-    keepDeviceSize(w, w.applied.geometry.isValid() ? w.applied.geometry.size() : w.size(), true);
+}
+
+void QtHost::showWindow(forms::Form& f, FormWindow& w) {
+    w.minimisedByProgram = f.windowState() == 1;
+    if (f.windowState() == 1) w.stateBeforeMinimise = 0;
+    // The window's hints go with its first mapping: a native window made anew (new flags) has
+    // none of them yet.
+    w.winId();
     switch (f.windowState()) {
         case 1:
+            fixSize(f, w, windowSize(f, w.devicePixelRatioF()));
             w.showMinimized();
             break;
         case 2: {
             // Nothing maximises a window where no window manager runs; it covers the screen
             // all the same, and a manager takes over from there.
             const forms::Rect b = maximisedBounds(f);
-            w.setGeometry(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+            const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+            fixSize(f, w, bounds.size());
+            w.setGeometry(bounds);
             w.showMaximized();
             break;
         }
         default:
+            fixSize(f, w, windowSize(f, w.devicePixelRatioF()));
             if (w.isMinimized() || w.isMaximized())
                 w.showNormal();
             else
@@ -605,6 +621,48 @@ void QtHost::windowGeometryChanged(FormWindow& w) {
                   geo.height() * tppY_ + off.y + border};
     w.applied.geometry = geo;
     rt_->hostGeometry(f, r);
+}
+
+void QtHost::refitMaximised() {
+    for (auto& [form, w] : windows_) {
+        forms::Form& f = w->form();
+        if (!w->isVisible() || f.windowState() != 2 || w->applied.state != 2) continue;
+        if (f.formBorderStyle() != 0 || !windowsStayPut_) continue;  // sized by the manager
+        const forms::Rect b = maximisedBounds(f);
+        const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+        if (bounds == w->geometry()) continue;
+        fixSize(f, *w, bounds.size());
+        w->setGeometry(bounds);
+        if (rt_) rt_->hostGeometry(f, b);
+    }
+}
+
+void QtHost::windowStateChanged(FormWindow& w) {
+    forms::Form& f = w.form();
+    const Qt::WindowStates state = w.windowState();
+    // A model's change not yet pushed to the window is the model's to make.
+    if (rt_ && w.isVisible() && f.isLoaded() && f.windowState() == w.applied.state &&
+        w.isMinimized() != (f.windowState() == 1)) {
+        int follows = 1;
+        if (w.isMinimized())
+            w.stateBeforeMinimise = f.windowState();
+        else
+            follows = w.stateBeforeMinimise;
+        w.minimisedByProgram = false;
+        w.applied.state = follows;
+        rt_->hostWindowState(f, follows);
+    }
+    // Sizes are fixed; a manager that maximises or fills the screen all the same is answered
+    // by the window going back to the size it has.
+    Qt::WindowStates refused = Qt::WindowFullScreen;
+    if (f.windowState() != 2) refused |= Qt::WindowMaximized;
+    if (w.isVisible() && (state & refused)) {
+        w.setWindowState((state & ~refused) | (f.windowState() == 2 ? Qt::WindowMaximized : Qt::WindowNoState));
+        w.applied.geometry = {};
+        if (rt_) formChanged(f);
+        return;
+    }
+    windowGeometryChanged(w);
 }
 
 // ---- the pointer ----

@@ -98,9 +98,8 @@ public:
     void pointerMoved(FormWindow& window, forms::Point screen);
     void pointerLeft(FormWindow& window);
     // Whether windows stand where the program puts them (X11) or where the desktop chooses,
-    // never telling the program (Wayland). Read from the platform at start; tests set it.
+    // never telling the program (Wayland). Read from the platform at start.
     bool windowsStayPut() const { return windowsStayPut_; }
-    void setWindowsStayPut(bool v) { windowsStayPut_ = v; }
     // A pointer event without a button held came to a window: a move the desktop made is over.
     // True when one was under way.
     bool endSystemMove() { return std::exchange(systemMoving_, false); }
@@ -108,6 +107,12 @@ public:
     void setSystemMove(std::function<bool(QWindow&)> move) { systemMove_ = std::move(move); }
     // The window manager moved or resized a window; a maximised form takes its geometry.
     void windowGeometryChanged(FormWindow& window);
+    // The desktop minimised a window, showed it again, or maximised it: the form's WindowState
+    // follows minimising, and a size the program did not ask for is refused.
+    void windowStateChanged(FormWindow& window);
+
+protected:
+    bool windowsStayPut_ = true;
 
 private:
     std::string programFolder_;
@@ -116,6 +121,12 @@ private:
     };
     void apply(forms::Form& form, FormWindow& w);
     void showWindow(forms::Form& form, FormWindow& w);
+    // The window manager may neither resize the window nor maximise it: its size is fixed, a
+    // maximised one's to the screen's available area.
+    void fixSize(forms::Form& form, FormWindow& w, QSize size);
+    // The screen's available area changed (a panel came or went): maximised windows, their
+    // sizes fixed, take the new one.
+    void refitMaximised();
     void showPending();
     bool isModal(const forms::Form& form) const;
     // The topmost shown window of the program in the taskbar but the form's own.
@@ -132,7 +143,6 @@ private:
     forms::Runtime* rt_ = nullptr;
     int tppX_ = 15;
     int tppY_ = 15;
-    bool windowsStayPut_ = true;
     std::chrono::steady_clock::time_point clockStart_ = std::chrono::steady_clock::now();
     QTimer waitTimer_;  // where no timer file can be had
     int waitFd_ = -1;   // a timer file that ends a timed wait

@@ -14,7 +14,8 @@ namespace qthost {
 //   or rolled up, the learner would face windows that take no input and no way back to it.
 // - A window without a taskbar entry follows the windows that have one: it goes down with the
 //   last of them and comes back with the first, and when none is shown or minimised (it is the
-//   only window there is) it cannot stay minimised.
+//   only window there is) it cannot stay minimised, nor hidden by a "show desktop" that leaves
+//   windows unminimised off the screen.
 // Windows the model itself minimises are left alone. Whatever transient hints the windows
 // carry, the outcome is the same.
 class WindowKeeper : public QObject, public QAbstractNativeEventFilter {

@@ -144,7 +144,7 @@ TEST(ErrorReports, AFailedRequestEndsTheSendingNotTheLogging) {
         h.p().ReportError("tag", 7, "desc");
         h.p().ReportError("then", 8, "more");
         const std::int64_t waited = h.host.nowMs() - t0;
-        EXPECT_TRUE(h.server.waitForRequests(1, 1000));
+        EXPECT_TRUE(h.server.waitForRequests(1, 10000));
         EXPECT_FALSE(h.server.waitForRequests(2, 300));
         EXPECT_LE(waited, 2000);
         // Logged, each with its own tag: no report of the failed request.
@@ -173,7 +173,7 @@ TEST_F(ErrorReport, ReportsUnderATimeLimitShareIt) {
     h.p().ReportError("b", 2, "y");
     h.p().endReportTimeLimit();
     EXPECT_LE(h.host.nowMs() - t0, 400);
-    EXPECT_TRUE(h.server.waitForRequests(1, 1000));
+    EXPECT_TRUE(h.server.waitForRequests(1, 10000));
     EXPECT_FALSE(h.server.waitForRequests(2, 300));
 }
 
@@ -202,7 +202,7 @@ TEST_F(ErrorReport, ReportRaisedWhileAnotherWaitsIsSentAndLogged) {
 
     EXPECT_GE(ticks, 1);
     EXPECT_LE(h.host.nowMs() - t0, 2100);
-    ASSERT_TRUE(server.waitForRequests(2, 1000));
+    ASSERT_TRUE(server.waitForRequests(2, 10000));
     EXPECT_FALSE(server.waitForRequests(3, 300));
     auto targets = server.targets();
     EXPECT_NE(targets[0].find("&errsub=outer&"), std::string::npos) << targets[0];

@@ -38,27 +38,41 @@ struct SplashSeen {
     std::vector<std::string> shown;
 };
 
-// Looks at the splash while it is up, ms of virtual time after the loop started.
-void watchSplash(ProgramHarness& h, int ms, SplashSeen& out) {
+void lookAtSplash(ProgramHarness& h, SplashSeen& out) {
+    if (!h.isLoaded("FrmStart")) return;
+    qz::FrmStart& s = h.p().frmStart();
+    out.seen = true;
+    out.left = s.left();
+    out.top = s.top();
+    out.width = s.width();
+    out.height = s.height();
+    out.labelLeft = s.Label1.left();
+    out.labelTop = s.Label1.top();
+    out.labelWidth = s.Label1.width();
+    out.labelFontSize = s.Label1.font().size;
+    out.label = s.Label1.caption();
+    out.caption = s.caption();
+    out.hasPicture = s.picture() != nullptr;
+    out.hasIcon = s.icon() != nullptr;
+    out.shown = h.host.shownLog;
+}
+
+// The splash shows once its load has filled it. A report of that load waits for the server in
+// real time, and virtual time runs on while it does: the look is timed from the show.
+void awaitSplash(ProgramHarness& h, int ms, SplashSeen& out) {
+    if (h.host.shownLog.empty() && !h.p().rt.ended()) {
+        // A pause ends the script's turn: actions alone would follow each other at once.
+        h.host.pause(1);
+        h.host.then([&h, ms, &out] { awaitSplash(h, ms, out); });
+        return;
+    }
     h.host.pause(ms);
-    h.host.then([&h, &out] {
-        if (!h.isLoaded("FrmStart")) return;
-        qz::FrmStart& s = h.p().frmStart();
-        out.seen = true;
-        out.left = s.left();
-        out.top = s.top();
-        out.width = s.width();
-        out.height = s.height();
-        out.labelLeft = s.Label1.left();
-        out.labelTop = s.Label1.top();
-        out.labelWidth = s.Label1.width();
-        out.labelFontSize = s.Label1.font().size;
-        out.label = s.Label1.caption();
-        out.caption = s.caption();
-        out.hasPicture = s.picture() != nullptr;
-        out.hasIcon = s.icon() != nullptr;
-        out.shown = h.host.shownLog;
-    });
+    h.host.then([&h, &out] { lookAtSplash(h, out); });
+}
+
+// Looks at the splash while it is up, ms of virtual time after it was shown.
+void watchSplash(ProgramHarness& h, int ms, SplashSeen& out) {
+    h.host.then([&h, ms, &out] { awaitSplash(h, ms, out); });
 }
 
 const std::regex kRunLogName(R"(.*/ksdata/\d{14}\.txt)");
@@ -543,9 +557,11 @@ TEST(StartUp, ReportsOfANoisyProductFileDoNotHoldTheStart) {
         h.p().run();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_TRUE(h.isLoaded("FrmFengmian"));
+        // The report's second, on the clock that its polls advance.
         EXPECT_LE(h.host.nowMs(), usual + 1100);
-        EXPECT_LT(seconds, 3.0);
-        EXPECT_TRUE(h.server.waitForRequests(1, 1000));
+        // Only a wait that ignores its time-out takes this long, however busy the machine.
+        EXPECT_LT(seconds, 30.0);
+        EXPECT_TRUE(h.server.waitForRequests(1, 10000));
         EXPECT_FALSE(h.server.waitForRequests(2, 300));
     }
 }

@@ -1,4 +1,6 @@
 // What the player does when its pointer arrives: the marker, typing, drags and the advance.
+#include <cmath>
+
 #include "demo/pointer_motion.h"
 #include "platform/numbers.h"
 #include "tests/demo/player_fixture.h"
@@ -191,6 +193,38 @@ TEST_P(PlayerArrivals, AnXStepArrivesTwice) {
     EXPECT_TRUE(y.Shape1.visible());
     run(100);
     EXPECT_EQ(y.PlayerStep, 2);
+}
+
+// A hover glides to its place as a click does, and what it shows (the next step's layout) comes
+// once the pointer rests there; the keys after it pass at once, and the question ends by itself.
+TEST_P(PlayerArrivals, AHoverGlidesToItsPlaceBeforeItsEffectShows) {
+    qz::frmYanShi& y = play({farOff("0030"), Rec("6015"), Rec("6020"), Rec("9999")}, GetParam());
+    const int tx = qz::motion::centre(y.Label1.left(), y.Label1.width());
+    const int ty = qz::motion::centre(y.Label1.top(), y.Label1.height());
+    ASSERT_EQ(y.TargetX, tx);
+    ASSERT_EQ(y.TargetY, ty);
+    const double stepLength = y.StepLength;
+    const auto distance = [&] { return std::hypot(y.PointerX - tx, y.PointerY - ty); };
+    double last = distance();
+    int ticks = 0;
+    while (y.PlayerStep == 1 && ticks < 50) {
+        run(100);
+        ++ticks;
+        if (y.PlayerStep != 1) break;
+        // On the way: nearer at every tick, the arrow drawn where the pointer is, nothing shown yet.
+        EXPECT_LT(distance(), last);
+        last = distance();
+        EXPECT_EQ(y.LPoint(0).x1(), platform::clng(y.PointerX + 60 * g().ScaleX));
+        EXPECT_NE(y.LHelp.caption(), "操作成功！");
+    }
+    EXPECT_GE(ticks, 10) << "a glide of about 1.3 s";
+    EXPECT_LE(distance(), 1.5 * stepLength) << "the effect came before the pointer reached the place";
+    EXPECT_EQ(y.code(), "9999");
+    EXPECT_EQ(y.LHelp.caption(), "操作成功！");
+    EXPECT_TRUE(y.Shape1.visible());
+    EXPECT_FALSE(y.Timer5.timerEnabled()) << "a hover shows no click";
+    run(1000);
+    expectHandedBack();
 }
 
 TEST_P(PlayerArrivals, ArrivalAfterLastStepStopsPointerAndEnds) {

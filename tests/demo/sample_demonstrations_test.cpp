@@ -9,6 +9,7 @@
 #include "simwindow/step_record.h"
 #include "tests/demo/player_fixture.h"
 #include "tests/support/hint_seen.h"
+#include "tests/support/laid_out_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace playertest {
@@ -68,7 +69,7 @@ TEST_F(PlayerTest, EverySampleQuestionIsDemonstratedToItsEndAndHandsBack) {
                 run(300);
             }
             const auto state = std::make_tuple(s.CurrentStep, s.ResumeStep[q], s.QuestionState[q],
-                                               s.QuestionPictures[q], sim().laidOutRecord());
+                                               s.QuestionPictures[q], testsupport::laidOutRecord(sim()));
             const auto data = snapshot(folder.dataDir());
             const auto records = snapshot(folder.ksdata());
 
@@ -99,7 +100,7 @@ TEST_F(PlayerTest, EverySampleQuestionIsDemonstratedToItsEndAndHandsBack) {
             expectHandedBack();
             EXPECT_EQ(s.InteractionMode, 2);
             EXPECT_EQ(std::make_tuple(s.CurrentStep, s.ResumeStep[q], s.QuestionState[q], s.QuestionPictures[q],
-                                      sim().laidOutRecord()),
+                                      testsupport::laidOutRecord(sim())),
                       state);
             EXPECT_EQ(snapshot(folder.dataDir()), data);
             EXPECT_EQ(snapshot(folder.ksdata()), records);

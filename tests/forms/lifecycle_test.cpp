@@ -299,5 +299,27 @@ TEST_F(FormsTest, AMaximisedWindowHasTheRealWindowsGeometry) {
     EXPECT_EQ(f.rect(), (forms::Rect{300, 300, normal.width, normal.height}));
 }
 
+TEST_F(FormsTest, AWindowTheDesktopMinimisesAndShowsAgainTakesInputAgain) {
+    MainForm& f = shownMain();
+    const forms::Point inside = f.screenAt(10, 10);
+    // Minimised by its own code, shown again by the desktop: the form is normal and hit again.
+    f.setWindowState(1);
+    EXPECT_EQ(rt.hitTest(inside).form, nullptr);
+    rt.hostWindowState(f, 0);
+    EXPECT_EQ(f.windowState(), 0);
+    EXPECT_EQ(rt.hitTest(inside).form, &f);
+    // A maximised window the desktop minimises keeps the screen's rectangle for its return.
+    host.setScreenPixels({800, 600});
+    f.setWindowState(2);
+    const forms::Rect screen = f.rect();
+    rt.hostWindowState(f, 1);
+    EXPECT_EQ(f.windowState(), 1);
+    EXPECT_EQ(f.rect(), screen);
+    rt.hostWindowState(f, 2);
+    EXPECT_EQ(f.windowState(), 2);
+    EXPECT_EQ(f.rect(), screen);
+    EXPECT_EQ(rt.hitTest({screen.width - 1, screen.height - 1}).form, &f);
+}
+
 }  // namespace
 }  // namespace formstest

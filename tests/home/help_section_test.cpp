@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/FrmAbout.h"
+#include "platform/files.h"
 #include "tests/home/home_fixture.h"
 
 namespace hometest {
@@ -74,6 +75,36 @@ TEST_F(HomeScreen, HelpPagesFollowTheirButtonsAndSurviveLeavingTheSection) {
     EXPECT_TRUE(h->reports().empty());
 }
 
+// A link in a page to another help page: the view went there itself, and the title and the
+// page buttons follow it without loading it again; a link elsewhere changes neither.
+TEST_F(HomeScreen, ALinkToAnotherHelpPageShowsItsTitleAndSelectsItsButton) {
+    qz::FrmFengmian& home = start();
+    const std::string dir = g().DataDir;
+    click(11);
+    click(36);
+    const int navigations = home.WebHelpCON.navigationCount();
+    const auto follow = [&](const std::string& location) {
+        h->p().rt.postNavigated(home.WebHelpCON, location);
+        h->host.runUntilIdle();
+    };
+    follow(platform::resolvePath(dir + "l38183.mxy"));
+    PageSeen s = seen(home);
+    EXPECT_EQ(s.title, "答题技巧");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.enabled[static_cast<std::size_t>(i)], i != 3) << 32 + i;
+    EXPECT_EQ(s.navigations, navigations) << "the page is not loaded again";
+    EXPECT_EQ(s.location, platform::resolvePath(dir + "l38183.mxy"));
+
+    follow(platform::resolvePath(dir + "l38190.mxy"));
+    EXPECT_EQ(seen(home).title, "答题技巧");
+    EXPECT_FALSE(home.ClickBotn(35).Enabled());
+
+    // The buttons go on from there.
+    click(32);
+    expectPage(seen(home), dir, 0, "软件介绍");
+    EXPECT_EQ(home.WebHelpCON.navigationCount(), navigations + 1);
+    EXPECT_TRUE(h->reports().empty());
+}
+
 TEST_F(HomeScreen, TheHelpPanelIsLaidOutOverTheUnitPanelsDecoration) {
     qz::FrmFengmian& home = start();
     EXPECT_EQ(home.PicHelpLeft.left(), home.PicUnitLeft.left());
@@ -82,7 +113,9 @@ TEST_F(HomeScreen, TheHelpPanelIsLaidOutOverTheUnitPanelsDecoration) {
     EXPECT_NE(home.PicHelpLeft.picture(), nullptr);
     for (int i = 32; i <= 36; ++i)
         EXPECT_EQ(home.ClickBotn(i).rect(), (forms::Rect{15, 15 + (i - 32) * 750, 2700, 750})) << i;
-    EXPECT_EQ(home.WebHelpCON.rect(), (forms::Rect{2880, 870, 9090, 5880}));
+    // The page ends where the notice begins, so no line of it lies under the notice.
+    EXPECT_EQ(home.WebHelpCON.rect(), (forms::Rect{2880, 870, 9090, 8100 - 1650 - 870}));
+    EXPECT_EQ(home.PicHelp.top() + home.WebHelpCON.top() + home.WebHelpCON.height(), home.PicAd.top());
     EXPECT_EQ(home.LlbHelpCAP.left(), 6960);
     EXPECT_EQ(home.LlbHelpCAP.top(), 240);
     EXPECT_EQ(home.LlbHelpCAP.alignment(), 2);

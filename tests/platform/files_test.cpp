@@ -70,33 +70,12 @@ TEST(Files, CaseInsensitiveLookup) {
     EXPECT_EQ(resolvePath(dir.path() + "\\no\\new.txt"), dir.file("no/new.txt"));
 }
 
-TEST(Files, CopyAndRemove) {
+TEST(Files, ModifiedTime) {
     TempDir dir;
-    const auto a = dir.file("a.bin"), b = dir.file("b.bin");
-    writeFileBytes(a, std::string("x\0y", 3));
-    copyFile(a, b, false);
-    EXPECT_EQ(readFileBytes(b), std::string("x\0y", 3));
-    EXPECT_EQ(errorOf([&] { copyFile(a, b, false); }), 58);
-    writeFileBytes(a, "new");
-    copyFile(a, b, true);
-    EXPECT_EQ(readFileBytes(b), "new");
-    EXPECT_EQ(errorOf([&] { copyFile(a, a, true); }), 75);
-    EXPECT_EQ(readFileBytes(a), "new");
-
-    EXPECT_EQ(errorOf([&] { copyFile(dir.file("none"), b, true); }), 53);
-    EXPECT_EQ(errorOf([&] { copyFile(a, dir.file("none/b"), true); }), 76);
-    EXPECT_EQ(errorOf([&] { copyFile(dir.path(), b, true); }), 75);
-    // A FIFO is no file to copy, and never holds the copy.
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
-    EXPECT_EQ(errorOf([&] { copyFile(dir.file("fifo"), b, true); }), 75);
-    EXPECT_EQ(readFileBytes(b), "new");
-
+    const auto a = dir.file("a.bin");
+    writeFileBytes(a, "x");
     EXPECT_TRUE(fileModifiedTime(a).has_value());
     EXPECT_FALSE(fileModifiedTime(dir.file("none")));
-    removeFile(a);
-    EXPECT_FALSE(fileExists(a));
-    EXPECT_EQ(errorOf([&] { removeFile(a); }), 53);
-    EXPECT_EQ(errorOf([&] { removeFile(dir.path()); }), 75);
 }
 
 TEST(Files, MakeDir) {

@@ -84,12 +84,6 @@ TEST(Numbers, Overflow) {
     for (double x : {2147483647.5, -2147483648.6, 1e10, nan, inf}) EXPECT_EQ(errorOf([&] { clng(x); }), 6) << x;
 }
 
-TEST(Numbers, CintText) {
-    EXPECT_EQ(cintText(" 2.5 "), 2);
-    EXPECT_EQ(cintText("abc"), 0);
-    EXPECT_EQ(cintText("&HFFFF"), -1);
-    EXPECT_EQ(errorOf([] { cintText("40000"); }), 6);
-}
 
 TEST(Numbers, Format) {
     struct Case {

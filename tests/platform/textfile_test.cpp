@@ -104,10 +104,11 @@ TEST_F(TextFile, NumberedLine) {
 TEST_F(TextFile, ReadsAtMostABound) {
     const auto path = dir.file("ad.mxy");
     writeFileBytes(path, gbkBytes("广告\r\n255\r\n"));  // 11 bytes
-    EXPECT_EQ(readLinesAtMost(path, 11), (Lines{"广告", "255"}));
-    EXPECT_EQ(readLinesAtMost(path, 10), std::nullopt);
-    EXPECT_EQ(errorOf([&] { readLinesAtMost(dir.file("missing.txt"), 10); }), 53);
-    EXPECT_EQ(errorOf([&] { readLinesAtMost(dir.path(), 10); }), 75);
+    EXPECT_EQ(readFirstLinesAtMost(path, 3, 11), (Lines{"广告", "255"}));
+    EXPECT_EQ(readFirstLinesAtMost(path, 1, 11), (Lines{"广告"}));
+    EXPECT_EQ(readFirstLinesAtMost(path, 3, 10), std::nullopt);
+    EXPECT_EQ(errorOf([&] { readFirstLinesAtMost(dir.file("missing.txt"), 3, 10); }), 53);
+    EXPECT_EQ(errorOf([&] { readFirstLinesAtMost(dir.path(), 3, 10); }), 75);
 }
 
 // What is no regular file, or is larger than its reader takes, cannot be read: every reader
@@ -141,10 +142,10 @@ TEST_F(TextFile, OnlyARegularFileWithinItsLimitIsRead) {
     for (const std::string& path : {fifo, std::string("/dev/zero"), huge}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(errorOf([&] { forEachRawLine(path, [](const std::string&) { return true; }); }), 75);
-        EXPECT_EQ(errorOf([&] { readLinesAtMost(path, 1 << 20); }), path == huge ? 0 : 75);
+        EXPECT_EQ(errorOf([&] { readFirstLinesAtMost(path, 3, 1 << 20); }), path == huge ? 0 : 75);
     }
     // The gigabyte is only more than this reader takes.
-    EXPECT_EQ(readLinesAtMost(huge, 1 << 20), std::nullopt);
+    EXPECT_EQ(readFirstLinesAtMost(huge, 3, 1 << 20), std::nullopt);
     EXPECT_EQ(readLines(link), Lines{"a"});
     EXPECT_EQ(readLines(dir.file("small"), 3, Links::Refused), Lines{"a"});
 }
@@ -186,7 +187,42 @@ TEST_F(TextFile, EachKindIsReadToItsLimit) {
     EXPECT_EQ(readRawLines(path, RecordFileMaxBytes).size(), static_cast<std::size_t>(lines));
     writeFileBytes(path, std::string(static_cast<std::size_t>(lines + 1), '\n'));
     EXPECT_EQ(errorOf([&] { readLines(path, RecordFileMaxBytes); }), 75);
-    EXPECT_EQ(readLinesAtMost(path, RecordFileMaxBytes), std::nullopt);
+}
+
+// The line limit guards what a reader keeps: one that wants the first lines takes them from a
+// file of any number of lines within its bytes, ends of every kind, and no more of it.
+TEST_F(TextFile, TheFirstLinesAreReadWhateverFollowsThem) {
+    const std::string path = dir.file("f");
+    const std::int64_t tooMany = RecordFileMaxBytes / LineBytes + FreeLines + 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t n;
+        Lines first;
+    };
+    const Case cases[] = {
+        {"lines past the limit after them", gbkBytes("一\r\nT\r\n") + std::string(static_cast<std::size_t>(tooMany), '\n'), 2,
+         {"一", "T"}},
+        {"CR LF cut between blocks", std::string(65535, 'x') + "\r\nb\r\n" + std::string(static_cast<std::size_t>(tooMany), '\r'),
+         3, {std::string(65535, 'x'), "b", ""}},
+        {"fewer lines than wanted", "a\r\nb", 26, {"a", "b"}},
+        {"none wanted", "a\r\n", 0, {}},
+        {"an empty file", "", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, c.bytes);
+        EXPECT_EQ(readFirstLines(path, c.n, RecordFileMaxBytes, Links::Refused), c.first);
+        EXPECT_EQ(readFirstLinesAtMost(path, c.n, RecordFileMaxBytes), c.first);
+    }
+    EXPECT_EQ(readFirstLine(path), "");
+    // The byte limit still holds, and so does the line limit of a reader that keeps every line.
+    writeFileBytes(path, "a\r\n" + std::string(static_cast<std::size_t>(tooMany), '\n'));
+    EXPECT_EQ(readFirstLine(path), "a");
+    EXPECT_EQ(errorOf([&] { readLines(path, RecordFileMaxBytes); }), 75);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(RecordFileMaxBytes + 1));
+    EXPECT_EQ(errorOf([&] { readFirstLines(path, 1, RecordFileMaxBytes); }), 75);
+    EXPECT_EQ(readFirstLinesAtMost(path, 1, RecordFileMaxBytes), std::nullopt);
 }
 
 namespace {

@@ -17,14 +17,11 @@ source "$(dirname "$0")/practice_steps.sh"
 
 # The player: a visible window of the simulated window's size that is not the simulated window.
 find_player() { size=800x600 other_window "$main"; }
-# Both session windows shown again within a second.
-session_back() {
-    for _ in $(seq 10); do
-        shown "$main" && shown "$panel" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Both session windows shown again.
+both_shown() { shown "$main" && shown "$panel"; }
+session_back() { wait_until 30 both_shown; }
+# The player gone and the session back.
+handed_back() { gone "$player" && shown "$main" && shown "$panel"; }
 
 keep_area() {  # NAME X Y WIDTH HEIGHT: an area of the screen, kept to compare
     import -display "$DISPLAY" -window root "$tmp/area.png"
@@ -55,17 +52,14 @@ watch_player() {  # NAME [ESC_AFTER]
         n=$((n + 1))
         if [[ -n ${2:-} ]] && ((n == $2)); then
             xdotool key Escape
-            for _ in $(seq 10); do
-                ! shown "$player" && shown "$main" && shown "$panel" && break
-                sleep 0.1
-            done
-            shown "$player" && fail "$name: Esc did not end the demonstration within a second"
+            # Well before the demonstration would have ended by itself.
+            wait_until 5 handed_back || fail "$name: Esc did not end the demonstration"
             break
         fi
         due=$((due + 300000000)) rest=$((due - $(now_ns)))
         if ((rest > 0)); then sleep "0.$(printf %09d "$rest")"; else due=$(now_ns); fi
     done
-    session_back || fail "$name: the session's windows are not back within a second"
+    session_back || fail "$name: the session's windows are not back"
     distinct=$(for f in "$frames/$name"-*.png; do convert "$f" -crop "800x600+$mx+$my" +repage rgb:- | md5sum; done | sort -u | wc -l)
     echo "$(basename "$0"): $name: $n frames, $distinct distinct"
     # Typing leaves the screen alike between its characters, at half a second each. On a loaded

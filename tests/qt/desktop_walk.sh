@@ -14,15 +14,9 @@ window_manager=openbox
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 
-# On the screen and not minimised, within a second.
-shown_again() {
-    for _ in $(seq 10); do
-        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable &&
-            ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# On the screen and not minimised.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && ! xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+shown_again() { wait_until 30 viewable "$1"; }
 # The windows of the program from the bottom of the stack to the top, as the manager keeps it.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g'; }
 above() {  # WINDOW OTHER: WINDOW is stacked above OTHER

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X server and, with the real pointer and keyboard, opens
-# the about box from the version label, then the help section from the cover: every page, the
-# long one scrolled with the wheel, a link followed by the keyboard, and the notice strip that
-# lies over the bottom of the browser still in sight.
+# the about box from the version label, then the help section from the cover: every page, each
+# scrolled to its end, the long one scrolled with the wheel, a link followed by the keyboard to
+# a page whose title and button follow it, and the notice strip under the view still in sight.
 # Usage: help_walk.sh PROGRAM [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
 
@@ -63,10 +63,19 @@ notice notice-units
 click 56 69  # back to the cover
 click 666 515
 shot help
+heading() { crop "$1" 300 44 350 116; }  # the page's title over the view
+column() { crop "$1" 186 256 0 110; }     # the page buttons, the current one marked
 for page in 0 1 2 3 4; do
     click 91 $((136 + 50 * page))
     browser "page$page"
+    heading "heading$page"
+    column "column$page"
     shot "help-page$page"
+    # Scrolled to its end, the page's last line stands above the notice.
+    xdotool mousemove "$((x0 + 500))" "$((y0 + 350))"
+    xdotool click --repeat 40 --delay 10 5
+    sleep 0.4
+    shot "help-page$page-bottom"
 done
 for a in 0 1 2 3 4; do
     for b in 0 1 2 3 4; do
@@ -109,12 +118,19 @@ browser page4-followed
 shot help-link-followed
 n=$(differing page3 page4-followed)
 ((n == 0)) || fail "the link did not lead to the answering tips ($n pixels differ)"
+# Its title above it and its button marked on the left, as when its button showed it.
+heading heading-followed
+column column-followed
+n=$(differing heading3 heading-followed)
+((n == 0)) || fail "the page led to by the link kept another title ($n pixels differ)"
+n=$(differing column3 column-followed)
+((n == 0)) || fail "the page led to by the link is not the one marked on the left ($n pixels differ)"
 
 # The notice opens its link through the desktop's opener.
 note "the notice's link"
 click 240 547
 for _ in $(seq 25); do [[ -s $tmp/opened ]] && break; sleep 0.2; done
-[[ $(cat "$tmp/opened" 2>/dev/null) == https://www.quorvane.invalid/guide ]] ||
+[[ $(cat "$tmp/opened" 2>/dev/null) == https://quorvane.invalid/download/ ]] ||
     fail "the notice opened $(cat "$tmp/opened" 2>/dev/null || echo nothing)"
 kill -0 "$program_pid" || fail "the program ended"
 echo "help_walk: about box, five pages, a scroll, a link, the notice strip and its link checked"

@@ -154,12 +154,27 @@ TEST_F(HelpView, LinksOpenLocalPagesInTheViewAndOthersOnTheDesktop) {
     EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("https://site.example/page")));
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第一页的正文")));
 
-    // A local page opens as HTML whatever its extension and letter case.
+    // The anchor and the desktop's link left the control where it was.
+    std::vector<std::string> heard;
+    web.NavigateComplete2 = [&](const std::string& url) { heard.push_back(url); };
+    rt.doEvents();
+    EXPECT_TRUE(heard.empty());
+    const int navigations = web.navigationCount();
+
+    // A local page opens as HTML whatever its extension and letter case, and the control
+    // hears where the view went, without a navigation of its own that would load it again.
     clickText(view, QStringLiteral("答题技巧的链接"));
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第四页的正文"))) << view->toPlainText().toStdString();
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("<p>")));
+    rt.doEvents();
+    const std::string fourth = platform::resolvePath(dir.file("l38183.mxy"));
+    EXPECT_EQ(heard, (std::vector<std::string>{fourth}));
+    EXPECT_EQ(web.locationUrl(), fourth);
+    EXPECT_EQ(web.navigationCount(), navigations);
+    EXPECT_EQ(viewOf(web), view);
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第四页的正文")));
 
-    // The control still names the first page; navigating to it again shows it again.
+    // Navigating to the first page again shows it again, and is no link the control hears of.
     web.navigate(dir.file("l38180.mxy"));
     viewOf(web);
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第一页的正文")));
@@ -172,6 +187,80 @@ TEST_F(HelpView, LinksOpenLocalPagesInTheViewAndOthersOnTheDesktop) {
     viewOf(web);
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("第四页的正文")));
     EXPECT_EQ(catcher.urls.size(), 1);
+    rt.doEvents();
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+// Pages written as old pages are, with tags left open and nesting deeper than the view lays
+// out, keep their links: a click on a link, a picture's included, goes to its anchor.
+TEST_F(HelpView, LinksOfPagesWithTagsLeftOpenAndDeepNestingLeadToTheirAnchors) {
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    testsupport::writeFileBytes(dir.file("pic.png"), qttest::encoded(picture, "PNG"));
+    std::string filler;
+    for (int i = 0; i < 80; ++i) filler += "<p>填充段落" + std::to_string(i) + "</p>";
+    std::string fonts, lines, divs, undivs;
+    for (int i = 0; i < 20; ++i) fonts += "<font color=blue>";
+    for (int i = 1; i <= 40; ++i)
+        lines += "<font color=blue>第" + std::to_string(i) + "行 <a href=\"#end\">链接" + std::to_string(i) + "</a><br>";
+    for (int i = 0; i < 20; ++i) divs += "<div><b>", undivs += "</b></div>";
+    const struct {
+        const char* name;
+        std::string body;
+        QString link;  // empty: the picture
+        QString shown;
+        QString text;  // as the page reads
+        int headingLevel;  // of the anchor's text
+    } cases[] = {
+        {"a_picture_after_twenty_unclosed_fonts",
+         fonts + "<a href=\"#end\"><img src=\"pic.png\"></a>" + filler + "<a name=\"end\"></a>终点" + filler, {},
+         QStringLiteral("终点"), QStringLiteral("终点"), 0},
+        {"lines_with_unclosed_fonts", lines + filler + "<h3>终点</h3><a name=end></a>尾" + filler, QStringLiteral("链接30"),
+         QStringLiteral("终点"), QStringLiteral("第40行 链接40\n"), 3},
+        {"a_table_under_twenty_blocks",
+         divs + "<table><tr><td>A1<td>A2<tr><td>B1<td><a href=\"#s2\">B2</a></table>链接：到第二节" + filler +
+             "<h3 id=s2>第二节的标题</h3>" + filler + undivs,
+         QStringLiteral("B2"), QStringLiteral("第二节的标题"), QStringLiteral("A1 | A2\nB1 | B2\n链接：到第二节"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = dir.file(std::string(c.name) + ".htm");
+        testsupport::writeFileBytes(page, gbkPage(c.body));
+        forms::WebBrowser web(&form, "WebHelpCON");
+        place(web, px(0, 0, 400, 200));
+        form.show();
+        web.navigate(page);
+        qthost::HtmlView* view = viewOf(web);
+        ASSERT_NE(view, nullptr);
+        view->grab();
+        ASSERT_EQ(view->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(view->toPlainText().contains(c.text)) << view->toPlainText().left(300).toStdString();
+        if (c.link.isEmpty()) {
+            // The picture's place in the text.
+            int at = -1;
+            for (QTextBlock b = view->document()->begin(); b.isValid() && at < 0; b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().isImageFormat()) at = it.fragment().position();
+            ASSERT_GE(at, 0);
+            QTextCursor before(view->document()), after(view->document());
+            before.setPosition(at);
+            after.setPosition(at + 1);
+            const QPoint mid = view->cursorRect(before).united(view->cursorRect(after)).center();
+            qttest::send(view->viewport(), QEvent::MouseButtonPress, mid, Qt::LeftButton, Qt::LeftButton);
+            qttest::send(view->viewport(), QEvent::MouseButtonRelease, mid, Qt::LeftButton, Qt::NoButton);
+            QCoreApplication::processEvents();
+        } else {
+            clickText(view, c.link);
+        }
+        // The anchor's text is in sight.
+        const QTextCursor target = view->document()->find(c.shown);
+        ASSERT_FALSE(target.isNull());
+        const QRect where = view->cursorRect(target);
+        EXPECT_GT(view->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(view->viewport()->rect().contains(where.center())) << where.y();
+        EXPECT_EQ(target.blockFormat().headingLevel(), c.headingLevel);
+        form.hide();
+    }
 }
 
 TEST_F(HelpView, WindowedControlsAboveTheViewAreCutOutOfIt) {
@@ -430,7 +519,8 @@ TEST_F(HelpView, APagesPicturesAreBoundedTogether) {
 }
 
 // Pages an update may bring that would keep the view busy for seconds or more: deep nesting of
-// any element, a table far wider than a page, pictures by the ten thousand.
+// any element, tags left open by the thousand, a table far wider than a page, pictures by the
+// ten thousand.
 TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
     const auto nested = [](const std::string& open, const std::string& close) {
         std::string body;
@@ -449,6 +539,10 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
     std::string pictures = "<p>最深处的文字";
     for (int i = 0; i < 20000; ++i) pictures += "<img src=\"dot.png?" + std::to_string(i) + "\">";
     pictures += "</p><p>页尾的文字</p>";
+    // Inline elements left open pile up as deep as the page is long.
+    std::string fonts;
+    for (int i = 0; i < 5000; ++i) fonts += "<font color=blue>第" + std::to_string(i) + "行 <a href=\"#end\">链接</a><br>";
+    fonts += "最深处的文字<a name=end></a><p>页尾的文字</p>";
     // Laid out whole, the pictures would take minutes; a paragraph of the thousands kept still
     // takes more than the rest.
     const struct {
@@ -459,6 +553,7 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
         {"div", nested("<div>", "</div>"), 1000},
         {"span", nested("<span>", "</span>"), 1000},
         {"table_30x2000", table, 1000},
+        {"unclosed_fonts_5000", fonts, 1000},
         {"pictures_20000", pictures, 3000},
     };
     for (const auto& c : cases) {

@@ -9,9 +9,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(mktemp -d)
 trap 'rm -rf "$bin"' EXIT
-ln -s "$(cd "$(dirname "$1")" && pwd)/qz_samplegen" "$bin/"
+# The walks write their own installations with the same generator.
+export QZ_SAMPLEGEN=${QZ_SAMPLEGEN:-$(cd "$(dirname "$1")" && pwd)/../tools/qz_samplegen}
 cp "$1" "$bin/"
-"$bin/qz_samplegen" "$here/../../sample" "$bin" >/dev/null
+"$QZ_SAMPLEGEN" "$here/../../sample" "$bin" >/dev/null
 record() { printf '%s\r\n' "${@:2}" | iconv -f UTF-8 -t GBK >"$bin/$1"; }
 record ksdata/288862.mxy 0401
 record ksdata/288872.mxy T

@@ -99,6 +99,18 @@ question_of() {
     done
     fail "no question starts with $1"
 }
+# The first question with a step of the kind asked for, wherever it stands.
+question_having() {
+    local q s count first
+    count=$(grep -c . "$decoded_questions")
+    for ((q = 1; q <= count; q++)); do
+        first=$(first_step_of "$q")
+        for ((s = 0; s < $(step_count_of "$q"); s++)); do
+            [[ $(line "$decoded_steps" $((first + s)) | cut -c8-11) == "$1" ]] && { echo "$q"; return; }
+        done
+    done
+    fail "no question has a step $1"
+}
 # The centre of a step's command box, from columns 86-105 of its record.
 box_x() { echo $((10#${1:85:5} / 15 + 10#${1:95:5} / 30 + mx)); }
 box_y() { echo $((10#${1:90:5} / 15 + 10#${1:100:5} / 30 + my)); }
@@ -167,8 +179,9 @@ work_question() {
         if [[ ${record:80:5} == 00000 && ${record:65:15} != 000000000000000 ]]; then
             x=$((10#${record:65:5} / 15 + mx + 3)) y=$((10#${record:70:5} / 15 + my + 3))
         fi
-        # Any other code with a command box is its answer typed, then confirmed with Enter.
-        if [[ $code != 002[01] && ${record:85:20} =~ [1-9] ]]; then
+        # Any other code with a command box is its answer typed, then confirmed with Enter. The
+        # box's height columns hold the pointer of a step without a box: its width tells.
+        if [[ $code != 002[01] && ${record:85:15} =~ [1-9] ]]; then
             xdotool type --delay 120 "$(answer_of "$record")"; sleep 0.3
             xdotool key Return; sleep 0.6
             previous=$code
@@ -228,6 +241,17 @@ work_question() {
                 done
                 for ((k = 0; k < 6; k++)); do xdotool mousemove $((tx + k % 2)) $((ty + k % 2)); sleep 0.1; done
                 xdotool mouseup 1; sleep 0.5 ;;
+            # A mouse button with keys held: the code's shift digit, then its button.
+            9[0-7]0[1-7])
+                local held=() k shift9=$((10#${code:1:1})) button=${code:3:1}
+                ((shift9 & 1)) && held+=(shift)
+                ((shift9 & 2)) && held+=(ctrl)
+                ((shift9 & 4)) && held+=(alt)
+                for k in "${held[@]}"; do xdotool keydown "$k"; done
+                sleep 0.2
+                click_at "$x" "$y" $((button == 4 ? 2 : button == 2 ? 3 : 1))
+                for k in "${held[@]}"; do xdotool keyup "$k"; done
+                sleep 0.2 ;;
             *) click_at "$x" "$y" ;;
         esac
         previous=$code

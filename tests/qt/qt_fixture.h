@@ -30,8 +30,14 @@ public:
     void Form_Unload(int&) override { ++unloads; }
 };
 
+// A host that can take its windows to be placed by the desktop, as under Wayland, on any platform.
+class TestQtHost : public qthost::QtHost {
+public:
+    void setWindowsStayPut(bool v) { windowsStayPut_ = v; }
+};
+
 struct QtHostTest : ::testing::Test {
-    qthost::QtHost host;
+    TestQtHost host;
     forms::Runtime rt{host};
     TestForm form{rt};
 };

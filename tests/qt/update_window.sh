@@ -55,8 +55,7 @@ read -r bx by bw bh <<<"$(geometry "$box")"
 ((bw == 370 && bh > 250 && by >= 0 && by + bh <= 1024)) || fail "the upgrade question is $bw x $bh at $by"
 shot update-upgrade-question
 click_at $((bx + (3960 + 675) / 15)) $((by + bh - (3750 - 2880 - 225) / 15))  # the second button
-for _ in $(seq 50); do shown "$box" || break; sleep 0.1; done
-shown "$box" && fail "the upgrade question stayed"
+wait_until 30 gone "$box" || fail "the upgrade question stayed"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended without the upgrade confirmed"
 
 # A server with a newer list of two missing files.
@@ -91,16 +90,14 @@ PY
 python3 "$tmp/server.py" "$port" "$tmp/requests.log" &
 server_pid=$!
 at_exit+=('stop "$server_pid"')
-for _ in $(seq 50); do
-    python3 -c "import socket,sys; s=socket.socket(); sys.exit(s.connect_ex(('127.0.0.1',$port)))" && break
-    sleep 0.1
-done
+listening() { python3 -c "import socket,sys; s=socket.socket(); sys.exit(s.connect_ex(('127.0.0.1',$port)))"; }
+wait_until 30 listening || fail "the test's server does not listen"
 
 # A message box of the toolkit, answered by its default key with the pointer over it: without a
 # window manager the keyboard goes where the pointer is.
 answer_box() {
-    local w bx by bw bh top
-    for _ in $(seq 50); do
+    local w bx by bw bh top deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         for w in $(visible_windows); do
             [[ $w == "$home" ]] && continue
             read -r bx by bw bh <<<"$(geometry "$w")"
@@ -135,10 +132,8 @@ list_fetches() {
     [[ -e $tmp/requests.log ]] || { echo 0; return; }
     grep -c '/288895.txt$' "$tmp/requests.log" || true
 }
-for _ in $(seq 50); do
-    (($(list_fetches) >= 2)) && break
-    sleep 0.1
-done
+fetched_twice() { (($(list_fetches) >= 2)); }
+wait_until 30 fetched_twice || true
 (($(list_fetches) == 2)) || fail "the list was not fetched twice"
 sleep 1.5
 shot update-error-page
@@ -157,11 +152,8 @@ click_at $((hx + 538)) $((hy + 515))
 answer_box update-question
 sleep 1
 answer_box update-done
-for _ in $(seq 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after the update"
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_until 30 ended || fail "the program did not end after the update"
 program_pid=
 [[ $(cat "$bank/upd001.mxy") == "first served file" ]] || fail "the data file was not replaced"
 [[ $(cat "$install/ksdata/upd002.txt") == "second served file" ]] || fail "the ksdata file was not replaced"

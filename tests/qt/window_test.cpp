@@ -286,6 +286,88 @@ TEST_F(QtHostTest, AMaximisedWindowIsMirroredInTheModel) {
     EXPECT_EQ(w->geometry(), host.clientRectPx(form));
 }
 
+// Whichever side minimises a window or shows it again, the form's state follows: a form the
+// desktop shows again takes input, and the program's own minimise still works after.
+TEST_F(QtHostTest, TheFormsStateFollowsMinimisingByTheDesktop) {
+    form.show();
+    host.sync();
+    QWidget* w = host.windowOf(form);
+    ASSERT_NE(w, nullptr);
+    const forms::Point inside{(100 + 10) * kTpp, (80 + 10) * kTpp};
+    const auto desktop = [&](Qt::WindowStates state) {
+        w->setWindowState(state);
+        QCoreApplication::processEvents();
+        host.sync();
+    };
+
+    form.setWindowState(1);  // the program's own minimise
+    host.sync();
+    ASSERT_TRUE(w->isMinimized());
+    desktop(Qt::WindowNoState);  // a taskbar shows it again
+    EXPECT_EQ(form.windowState(), 0);
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(rt.hitTest(inside).form, &form);
+    form.setWindowState(1);
+    host.sync();
+    EXPECT_TRUE(w->isMinimized());
+    desktop(Qt::WindowNoState);
+
+    desktop(Qt::WindowMinimized);  // the desktop's own minimise
+    EXPECT_EQ(form.windowState(), 1);
+    EXPECT_EQ(rt.hitTest(inside).form, nullptr);
+    form.setWindowState(0);  // the program shows it again
+    host.sync();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_EQ(rt.hitTest(inside).form, &form);
+
+    // A maximised form minimised by the desktop comes back maximised, where it was.
+    form.setWindowState(2);
+    host.sync();
+    QCoreApplication::processEvents();
+    const forms::Rect maximised = form.rect();
+    desktop(Qt::WindowMinimized | Qt::WindowMaximized);
+    EXPECT_EQ(form.windowState(), 1);
+    desktop(Qt::WindowMaximized);
+    EXPECT_EQ(form.windowState(), 2);
+    EXPECT_EQ(form.rect(), maximised);
+    EXPECT_EQ(w->size(), host.clientRectPx(form).size());
+}
+
+// Every window has a fixed size, maximised ones the screen's; a maximise or a full screen the
+// program did not ask for is undone.
+TEST_F(QtHostTest, WindowsRefuseSizesTheProgramDidNotAsk) {
+    form.show();
+    host.sync();
+    QWidget* w = host.windowOf(form);
+    ASSERT_NE(w, nullptr);
+    const QSize size = host.clientRectPx(form).size();
+    EXPECT_EQ(w->minimumSize(), size);
+    EXPECT_EQ(w->maximumSize(), size);
+    for (Qt::WindowState asked : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(asked);
+        w->setWindowState(asked);
+        QCoreApplication::processEvents();
+        host.sync();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), Qt::WindowNoState);
+        EXPECT_EQ(form.windowState(), 0);
+        EXPECT_EQ(w->size(), size);
+    }
+
+    form.setWindowState(2);
+    host.sync();
+    QCoreApplication::processEvents();
+    const QSize screen = host.clientRectPx(form).size();
+    EXPECT_EQ(w->minimumSize(), screen);
+    EXPECT_EQ(w->maximumSize(), screen);
+    w->setWindowState(Qt::WindowFullScreen);
+    QCoreApplication::processEvents();
+    host.sync();
+    EXPECT_TRUE(w->isMaximized());
+    EXPECT_FALSE(w->isFullScreen());
+    EXPECT_EQ(form.windowState(), 2);
+}
+
 namespace {
 
 struct PaintCounter : QObject {

@@ -4,8 +4,10 @@
 # and run_with=(COMMAND...), what the program is started through. Provides: tmp,
 # DISPLAY, program (the copy that runs), bank (its data folder), seeds (the records the sample
 # module comes with), program_pid, geometry, client_corner, click_at X Y [BUTTON [REPEAT]],
-# find_window WIDTH HEIGHT, visible_windows, shown ID, other_window ID..., note MESSAGE, shot NAME,
-# fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
+# find_window WIDTH HEIGHT, visible_windows, shown ID, gone ID, states ID, minimised ID, on_screen ID,
+# anything_shown, wait_until SECONDS COMMAND..., not COMMAND..., other_window ID..., note MESSAGE,
+# shot NAME, fail MESSAGE, stop PID, and at_exit, a list the walk adds its own clean-up commands to.
+# The sample generator is $QZ_SAMPLEGEN, as CTest sets it, or the one of the program's build.
 
 for tool in Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed"; exit 77; }
@@ -111,15 +113,17 @@ if [[ ${window_manager:-} == openbox ]]; then
         done
         sleep 0.5
     done
+    # A manager that cannot start is the machine's, not the program's: the walk is skipped.
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 1; }
+        { echo "$(basename "$0"): openbox does not manage $DISPLAY"; cat "$tmp/openbox.log"; exit 77; }
 fi
 
 # An installation of its own: the program beside a sample module written for this walk alone,
 # so that nothing a learner did in the build's folder (its ksdata, its data folder) reaches it.
 install=$tmp/install seeds=$tmp/seeds
 # A walk's preloaded hooks are for the program, not for the generator.
-env -u LD_PRELOAD "$(dirname "$program")/qz_samplegen" "$(dirname "${BASH_SOURCE[0]}")/../../sample" "$install" \
+env -u LD_PRELOAD "${QZ_SAMPLEGEN:-$(dirname "$program")/../tools/qz_samplegen}" \
+    "$(dirname "${BASH_SOURCE[0]}")/../../sample" "$install" \
     >"$tmp/samplegen.log" 2>&1 ||
     { echo "$(basename "$0"): the sample module could not be written"; cat "$tmp/samplegen.log"; exit 1; }
 cp "$program" "$install/"
@@ -154,6 +158,28 @@ click_at() {  # X Y [BUTTON [REPEAT]]
 
 visible_windows() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true; }
 shown() { visible_windows | grep -qx "$1"; }
+gone() { ! shown "$1"; }
+# A window manager's view of a window: its states, minimised, on the screen and not minimised.
+states() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+minimised() { states "$1" | grep -q _NET_WM_STATE_HIDDEN; }
+on_screen() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && ! minimised "$1"; }
+# Something of the program on the screen (the manager has no taskbar here).
+anything_shown() {
+    local w
+    for w in $(visible_windows); do on_screen "$w" && return 0; done
+    return 1
+}
+# Runs the command until it succeeds, for up to SECONDS by the clock; false when it never does.
+# A walk tests what the program does, not how fast: on a loaded machine every step is slower.
+wait_until() {  # SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+not() { ! "$@"; }
 # A visible window of the program that is none of those given; with size=WIDTHxHEIGHT, only
 # one of that size. Waited for ${wait:-10} s by the clock: on a loaded machine each look at the
 # windows takes longer, and a count of looks would wait past ctest's limit.

@@ -15,6 +15,7 @@
 #include "simwindow/step_record.h"
 #include "tests/home/home_fixture.h"
 #include "tests/road/question_steps.h"
+#include "tests/support/laid_out_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(DemonstrationRoad, EverySampleQuestionIsDemonstratedAndPracticeResumes) {
             // Every third question from its second step, done by hand beforehand.
             if (q % 3 == 0 && steps.code() != "9999" && run(q).size() > 2) steps.act();
             const auto before = std::make_tuple(g().CurrentStep, g().ResumeStep[q], g().QuestionState[q],
-                                                g().QuestionPictures[q], sim().laidOutRecord());
+                                                g().QuestionPictures[q], testsupport::laidOutRecord(sim()));
             const auto data = filesUnder(folder.dataDir());
             const auto records = filesUnder(folder.ksdata());
 
@@ -109,7 +110,7 @@ TEST_F(DemonstrationRoad, EverySampleQuestionIsDemonstratedAndPracticeResumes) {
             EXPECT_TRUE(panel().visible());
             EXPECT_EQ(g().InteractionMode, 2);
             EXPECT_EQ(std::make_tuple(g().CurrentStep, g().ResumeStep[q], g().QuestionState[q],
-                                      g().QuestionPictures[q], sim().laidOutRecord()),
+                                      g().QuestionPictures[q], testsupport::laidOutRecord(sim())),
                       before);
             EXPECT_EQ(filesUnder(folder.dataDir()), data);
             EXPECT_EQ(filesUnder(folder.ksdata()), records);

@@ -10,6 +10,7 @@
 #include "simwindow/FrmMain.h"
 #include "simwindow/step_record.h"
 #include "tests/app/program_harness.h"
+#include "tests/support/laid_out_record.h"
 
 namespace roadtest {
 
@@ -19,7 +20,7 @@ public:
     // every minute, so its road waits less than that.
     explicit QuestionSteps(testsupport::ProgramHarness& h, int idleMs = 60000) : h_(h), idleMs_(idleMs) {}
 
-    std::string code() { return qz::stepCode(sim().laidOutRecord()); }
+    std::string code() { return qz::stepCode(testsupport::laidOutRecord(sim())); }
 
     // Actions that no step of the sample expects: they must leave everything as it was.
     void wrongActions() {
@@ -37,7 +38,7 @@ public:
         namespace b = forms::buttons;
         qz::FrmMain& m = sim();
         const std::string c = code();
-        const qz::steps::StepRecord r(m.laidOutRecord());
+        const qz::steps::StepRecord r(testsupport::laidOutRecord(m));
         const int value = m.StepCode;
         const bool workArea = !r.workAreaNone;
         if (workArea && r.workAreaClick == "0" && r.clickLock != "EE") {

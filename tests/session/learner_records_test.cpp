@@ -254,11 +254,8 @@ TEST(PaperWrong, ACopyTakesTheBytesAndAMissingSourceEmptiesTheTarget) {
     std::filesystem::create_directories(dir.file("ksdata"));
     const auto file = [&](int slot) { return qz::recordfile::path(dir.path(), qz::recordfile::paperWrong(slot)); };
     testsupport::writeFileBytes(file(20), "01010202\r\n");
-    testsupport::writeFileBytes(file(22), "0303\r\n");
-    qz::copyPaperWrong(dir.path(), 20, 21);
-    EXPECT_EQ(testsupport::readFileBytes(file(21)), "01010202\r\n");
-    qz::copyPaperWrong(dir.path(), 23, 22);
-    EXPECT_EQ(testsupport::readFileBytes(file(22)), "\r\n");
+    EXPECT_EQ(qz::paperWrongCopyBytes(qz::RecordOverlay(), dir.path(), 20), "01010202\r\n");
+    EXPECT_EQ(qz::paperWrongCopyBytes(qz::RecordOverlay(), dir.path(), 23), "\r\n");
 }
 
 }  // namespace

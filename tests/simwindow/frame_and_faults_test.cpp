@@ -2,10 +2,12 @@
 // handling of bad data: each fault is reported once and the window goes on.
 #include <algorithm>
 
+#include "platform/numbers.h"
 #include "platform/vb_error.h"
 #include "session/question_sets.h"
 #include "simwindow/step_record.h"
 #include "tests/simwindow/sim_fixture.h"
+#include "tests/support/laid_out_record.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/vb_error_of.h"
 
@@ -96,7 +98,7 @@ TEST_F(SimWindow, BackButtonAndGoStepStayWithinTheQuestion) {
         h->host.then([this, c] { m().GoStep(c.go); });
         settle();
         EXPECT_EQ(step(), c.step);
-        EXPECT_EQ(qz::stepCode(m().laidOutRecord()), c.step == 12 ? "9999" : "0001");
+        EXPECT_EQ(qz::stepCode(testsupport::laidOutRecord(m())), c.step == 12 ? "9999" : "0001");
     }
     h->host.then([this] { m().GoStep("3"); });
     h->host.click(m().LblXXK(0));  // no "Q" record: one step back
@@ -252,8 +254,8 @@ TEST(StepFiles, ColumnsCountCharactersAfterDecoding) {
     std::string record = Rec("0002");
     record.replace(0, 5, "汉字汉字汉");
     EXPECT_EQ(qz::steps::field(record, 8, 11), "0002");
-    EXPECT_EQ(qz::steps::fieldValue(std::string(Rec("0001").box(0, 0, 0, 0).put(101, "S0007")), 86, 105), 0);
-    EXPECT_EQ(qz::steps::fieldValue(std::string(Rec("0001").box(0, 0, 0, 300)), 86, 105), 300);
+    EXPECT_EQ(platform::val(qz::steps::field(Rec("0001").box(0, 0, 0, 0).put(101, "S0007"), 86, 105)), 0);
+    EXPECT_EQ(platform::val(qz::steps::field(Rec("0001").box(0, 0, 0, 300), 86, 105)), 300);
 }
 
 TEST(StepFiles, StepCodeValues) {

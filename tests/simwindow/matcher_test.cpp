@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/simwindow/sim_fixture.h"
+#include "tests/support/laid_out_record.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(SimWindow, MatchersUseTheRecordThisWindowLaidOut) {
     h->host.click(m().Label1);
     settle();
     EXPECT_EQ(step(), 2);
-    EXPECT_EQ(m().laidOutRecord(), std::string(Rec("0001")));
+    EXPECT_EQ(testsupport::laidOutRecord(m()), std::string(Rec("0001")));
 }
 
 TEST_F(SimWindow, PointerFieldSetsTheHotSpotsPointer) {

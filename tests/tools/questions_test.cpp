@@ -46,7 +46,7 @@ TEST(QuestionSource, WritesRunsEndingInTheirOnlyEndAndNumbersTheHints) {
     EXPECT_EQ(bank.units[0].steps[5].substr(121, 3), "005");
     EXPECT_EQ(bank.units[0].steps[5].substr(65, 20), "00540011701092006570");  // the whole drawing area
     EXPECT_EQ(bank.units[1].steps[0].substr(100, 5), "M0001");
-    BankFacts facts{{}, {1}, bank.texts, menuFileLines(), placesToKeepClear()};
+    BankFacts facts{{}, {1}, bank.texts, menuFileLines(), placesToKeepClear(), {}, {}};
     for (const BankPicture& p : bankPictures()) facts.pictures.insert(p.id);
     for (std::size_t u = 0; u < 2; ++u) {
         EXPECT_NO_THROW(checkUnit(static_cast<int>(u), bank.units[u].steps, bank.units[u].questions, facts));
@@ -82,5 +82,29 @@ TEST(QuestionSource, PointsAtTheLineToFix) {
     for (const auto& c : cases) {
         const std::string error = testsupport::messageOf<SourceError>([&] { read(c.text); });
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n-> " << error;
+    }
+}
+
+// The layer dialog dragged back: its picture outlines its place, and the window's drop test
+// (at or past the target) takes a drop whose edge lies on that outline, a few pixels short of
+// its place as the edge lags the pointer, so the target lies halfway back from the start.
+TEST(QuestionSource, ADialogDraggedBackIsTakenOnTheOutlineOfItsPlace) {
+    struct Case {
+        const char* code;
+        int startDx, startDy, targetDx, targetDy;  // pixels from the dialog's place
+    };
+    const Scene& dialog = scene(SceneId::Dialog);
+    for (const Case& c : {Case{"8001", 60, 0, 30, 0}, Case{"8004", 0, -60, 0, -30}, Case{"8009", -60, 60, -30, 30}}) {
+        SCOPED_TRACE(c.code);
+        const QuestionBank bank = read(std::string("unit = 绘图环境设置\nq = 拖回。 ; ") + c.code +
+                                       "\nunit = 基本绘图命令\nq = 单击“直线”按钮。 ; 0001 tool.直线\n");
+        const std::string& r = bank.units[0].steps[0];
+        const auto at = [&](int column) { return std::stoi(r.substr(static_cast<std::size_t>(column - 1), 5)); };
+        EXPECT_EQ(at(151), (dialog.pieceX + c.startDx) * 15);
+        EXPECT_EQ(at(156), (dialog.pieceY + c.startDy) * 15);
+        EXPECT_EQ(at(167), (dialog.pieceX + c.targetDx) * 15);
+        EXPECT_EQ(at(172), (dialog.pieceY + c.targetDy) * 15);
+        // Not the window as the question starts: the outline is drawn on it.
+        EXPECT_NE(r.substr(11, 6), lookPicture(startLook(), true));
     }
 }

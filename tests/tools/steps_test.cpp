@@ -57,7 +57,7 @@ Unit goodUnit() {
 
 // A tab strip across the window at 7740-8040 twips, which no hint may cover.
 BankFacts facts() {
-    return {{"scr001", "scr002", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines(), {{{0, 7740, 12000, 300}, "the tabs"}}};
+    return {{"scr001", "scr002", "pce001"}, {0, 1}, {"001a|b", "002ab", "003c"}, menuFileLines(), {{{0, 7740, 12000, 300}, "the tabs"}}, {}, {}};
 }
 
 // Step 1 of the good unit turned into another kind: a drag from a work area onto its hot
@@ -599,5 +599,34 @@ TEST(CheckUnit, RefusesAQuestionWhosePicturesNeverChange) {
         Unit u = question(c.task, c.codes);
         c.change(u);
         expectVerdict(problem(u), c.expected, c.what);
+    }
+}
+
+// The drawing's shortcut menu repeats the last command: shown on a background whose last
+// command the check knows, a menu picture repeating another one is refused, whether it is the
+// background itself or a piece laid over it.
+TEST(CheckUnit, RefusesAShortcutMenuRepeatingAnotherCommandThanTheLastOne) {
+    struct Case {
+        const char* what;
+        const char* background;    // of step 1
+        const char* piece;         // laid over it as image 1, "" for none
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"the menu repeats the last command", "scr001", "", ""},
+        {"the background's menu repeats another", "scr003", "", "\"scr003\" repeats CIRCLE, yet the last command was LINE"},
+        {"a piece repeats another", "scr001", "pce001", "\"pce001\" repeats CIRCLE, yet the last command was LINE"},
+        {"the last command is not known", "scr004", "pce001", ""},
+    };
+    for (const Case& c : cases) {
+        Unit u = goodUnit();
+        put(u.steps[0], 12, c.background);
+        if (*c.piece) put(u.steps[0], 18, std::string("0300003000") + c.piece);
+        BankFacts f = facts();
+        f.pictures.insert({"scr003", "scr004"});
+        f.lastCommands = {{"scr001", "LINE"}, {"scr003", "LINE"}};
+        f.menuRepeats = {{"scr001", "LINE"}, {"scr003", "CIRCLE"}, {"pce001", "CIRCLE"}};
+        expectVerdict(testsupport::messageOf<BankError>([&] { checkUnit(0, u.steps, u.questions, f); }), c.expected,
+                      c.what);
     }
 }
