@@ -704,8 +704,10 @@ void QtHost::beginMessageBox(const forms::MessageBoxRequest& request) {
     box->setTextFormat(Qt::PlainText);
     QString text = qs(request.prompt);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
-    // Half the narrowest the box lays its text out in: an ordinary word is far narrower.
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(1024, 768);
+    // The box lays its text out half the screen wide, up to 500 pixels, or as wide as its widest
+    // word: one wider than half of that is a path or an address, never a word of prose.
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screen = primary ? primary->availableSize() : QSize(1024, 768);
     box->setText(breakableWords(text, QFontMetrics(box->font()), std::min(screen.width() / 2, 500) / 2,
                                 [this](const std::u32string& u) { return lineBreaks(u); }));
     switch (request.flags & 0x70) {

@@ -15,7 +15,6 @@ source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/practice_steps.sh"
 
 shot() { [[ -z $shots ]] || { park; import -display "$DISPLAY" -window root "$shots/$1.png"; }; }
-crop() { convert "$tmp/screen.png" -crop "$1" +repage "$2"; }
 
 at=$(wl_find 800 600) || fail "no home window"
 read -r hx hy <<<"$at"

@@ -37,7 +37,6 @@ note "simulated window at $mx,$my, panel at $px,$py"
 shot wayland-question1
 
 # 下一题 moves on to question 2; nothing of the simulated window answers the click.
-crop() { convert "$tmp/screen.png" -crop "$1" +repage "$2"; }
 windows_shown >/dev/null
 crop 332x242+$px+$py "$tmp/panel1.png"
 crop 800x600+$mx+$my "$tmp/main1.png"

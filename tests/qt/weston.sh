@@ -5,7 +5,7 @@
 # is a colour the program never paints.
 # Expects: xwayland=true or false. Provides, besides xsession.sh's: wayland (the socket's name),
 # xwayland_display (with xwayland=true), windows_shown, wl_find WIDTH HEIGHT, changed_area
-# BEFORE AFTER, orange_at X Y, park.
+# BEFORE AFTER, crop AREA FILE, orange_at X Y, park.
 # Skips (77) where weston, its X11 backend or Qt's Wayland plugin is missing, or weston does
 # not start.
 
@@ -98,6 +98,8 @@ wl_find() {
 # "WIDTHxHEIGHT+X+Y" of where two screenshots differ; "0x0+..." where they do not.
 changed_area() { convert "$1" "$2" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null; }
 photo() { park; import -display "$DISPLAY" -window root "$1"; }
+# CROP ("WIDTHxHEIGHT+X+Y") of the last screenshot windows_shown took, written to FILE.
+crop() { convert "$tmp/screen.png" -crop "$1" +repage "$2"; }
 # The colour of a point of the output, as "R,G,B".
 colour_at() {
     convert "$tmp/screen.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
