@@ -113,7 +113,8 @@ void FrmQZMSGBOX::keepQuestion(std::vector<std::string> lines, std::size_t fits)
         shown.back() = marked();
     }
     shown.insert(shown.end(), lines.end() - static_cast<std::ptrdiff_t>(tail), lines.end());
-    // The lines are as shown: an ampersand in them is one to show.
+    // The lines are as shown: an ampersand in them is one to show, which a label's caption
+    // doubles.
     std::string caption;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i) caption += "\r\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "net/FrmUpdata.h"
@@ -393,8 +394,17 @@ TEST_F(UpdateWindow, AClickDuringTheUpdateStartsNothing) {
         g().ShowUpdateWindow = 1;
         h->p().frmUpdata().show();
     });
-    h->host.pause(300);  // over while the learner is in the question
-    h->host.click(home().ClickBotn(20));
+    // The click lands while the refused entry is being reported, however long the update's
+    // real waits took to get there.
+    std::function<void()> clickWhileReporting = [&] {
+        if (h->reportsWith("tkup").empty()) {
+            h->host.pause(10);
+            h->host.then(clickWhileReporting);
+            return;
+        }
+        h->host.click(home().ClickBotn(20));
+    };
+    h->host.then(clickWhileReporting);
     h->host.runUntilIdle();
     EXPECT_TRUE(h->p().rt.ended());
     EXPECT_EQ(h->reportsWith("tkup").size(), 1u);

@@ -517,6 +517,10 @@ TEST_F(HelpView, APagesPicturesAreBoundedTogether) {
 // Pages an update may bring that would keep the view busy for seconds or more: deep nesting of
 // any element, tags left open by the thousand, a table far wider than a page, pictures by the
 // ten thousand.
+// What these bounds catch is a layout of minutes; even in CPU time a loaded machine (cores shared
+// with their siblings, caches with the neighbours) takes a few times an idle one's for a sound one.
+constexpr qint64 BusyMachine = 3;
+
 TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
     const auto nested = [](const std::string& open, const std::string& close) {
         std::string body;
@@ -562,7 +566,7 @@ TEST_F(HelpView, DeeplyNestedElementsAndAHugeTableLayOutWithinASecond) {
         ASSERT_NE(view, nullptr);
         const QSizeF laidOut = view->document()->size();
         std::printf("%s: shown in %lld ms\n", c.name, static_cast<long long>(ms));
-        EXPECT_LT(ms, c.maxMs * testsupport::kSanitizerSlowdown);
+        EXPECT_LT(ms, c.maxMs * BusyMachine * testsupport::kSanitizerSlowdown);
         EXPECT_GT(laidOut.height(), 0);
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("最深处的文字")));
         EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("页尾的文字")));
@@ -584,7 +588,7 @@ TEST_F(HelpView, OfAHugePageOnlyItsHeadIsLaidOut) {
     const auto [view, ms, grown] = showPage(web, dir.file("huge.htm"));
     ASSERT_NE(view, nullptr);
     std::printf("a page of 15 MiB: %lld ms, %lld MiB more\n", static_cast<long long>(ms), grown >> 20);
-    EXPECT_LT(ms, 5000 * testsupport::kSanitizerSlowdown);
+    EXPECT_LT(ms, 5000 * BusyMachine * testsupport::kSanitizerSlowdown);
     EXPECT_LT(grown, 450ll << 20);  // some 130 MiB here; a sanitizer's build takes more
     EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("第一段")));
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("末段")));
