@@ -128,9 +128,9 @@ n=$(differing column3 column-followed)
 
 # The notice opens its link through the desktop's opener.
 note "the notice's link"
+: >"$tmp/opened"
 click 240 547
-for _ in $(seq 25); do [[ -s $tmp/opened ]] && break; sleep 0.2; done
-[[ $(cat "$tmp/opened" 2>/dev/null) == https://quorvane.invalid/download/ ]] ||
-    fail "the notice opened $(cat "$tmp/opened" 2>/dev/null || echo nothing)"
+notice_opened() { grep -qx "https://quorvane.invalid/download/" "$tmp/opened"; }
+wait_until 30 notice_opened || fail "the notice opened $(cat "$tmp/opened" 2>/dev/null || echo nothing)"
 kill -0 "$program_pid" || fail "the program ended"
 echo "help_walk: about box, five pages, a scroll, a link, the notice strip and its link checked"
