@@ -9,13 +9,7 @@ set -euo pipefail
 program=$1
 shots=${2:-}
 seed_records="288863.mxy 288873.mxy"
-xwayland=false
-source "$(dirname "$0")/weston.sh"
-run_with=(env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=$wayland)
-source "$(dirname "$0")/xsession.sh"
-source "$(dirname "$0")/practice_steps.sh"
-
-shot() { [[ -z $shots ]] || { park; import -display "$DISPLAY" -window root "$shots/$1.png"; }; }
+source "$(dirname "$0")/wayland_session.sh"
 
 at=$(wl_find 800 600) || fail "no home window"
 read -r hx hy <<<"$at"
