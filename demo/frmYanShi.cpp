@@ -34,6 +34,11 @@ bool startsWithAny(const std::string& s, const char* chars) {
     return !s.empty() && std::string(chars).find(s[0]) != std::string::npos;
 }
 std::string beforeBar(const std::string& s) { return s.substr(0, s.find('|')); }
+// Steps whose action is at the hot spot itself (clicks and a hover): the pointer goes there, and
+// its arrival is the step done.
+bool actsOnHotSpot(const std::string& c) {
+    return c == "0001" || c == "0002" || c == "2000" || c == "0003" || c == "0030";
+}
 
 // A 32-bit sum; one outside -2147483648..2147483647 raises error 6 (overflow).
 std::int32_t addLong(std::int32_t a, std::int32_t b) {
@@ -532,8 +537,7 @@ void frmYanShi::MuBiaoWei() {
         on([&] { TargetY = motion::centre(ctl.top(), ctl.height()); });
     };
     // A hover goes to its place as a click does: the pointer resting there is the action.
-    if (c == "0001" || c == "0002" || c == "2000" || c == "0003" || c == "0030" || startsWithAny(c, "345T9"))
-        aimAt(Label1);
+    if (actsOnHotSpot(c) || startsWithAny(c, "345T9")) aimAt(Label1);
     if (startsWithAny(c, "ABCD")) {
         on([&] {
             const int n = static_cast<int>(platform::val(c.substr(1, 1))) - 1 + (c[0] == 'B' ? 9 : 0);
@@ -656,7 +660,7 @@ void frmYanShi::arrival() {
         return;
     }
     outlineHotSpot();
-    if (c == "0001" || c == "0002" || c == "2000" || c == "0003" || c == "0030" || Shape4.left() == Parked) {
+    if (actsOnHotSpot(c) || Shape4.left() == Parked) {
         doNext();
         return;
     }

@@ -1058,14 +1058,20 @@ void FrmFengmian::openHelp() {
     on([&] { PicAd.setVisible(true); });
 }
 
+std::string FrmFengmian::helpPagePath(int n) const { return p_.g.DataDir + "l3818" + std::to_string(n) + ".mxy"; }
+
+// The title and the page buttons of help page n: its own button is the one that cannot be pressed.
+void FrmFengmian::markHelpPage(int n, forms::OnError& on) {
+    for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).setEnabled(true); });
+    on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
+    on([&] { ClickBotn(32 + n).setEnabled(false); });
+}
+
 void FrmFengmian::showHelpPage(int Index) {
     forms::OnError on = p_.reporting("clickbotn");
-    for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).setEnabled(true); });
     const int n = Index - 32;
-    const std::string page = p_.g.DataDir + "l3818" + std::to_string(n) + ".mxy";
-    on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
-    on([&] { ClickBotn(Index).setEnabled(false); });
-    on([&] { WebHelpCON.navigate(page); });
+    markHelpPage(n, on);
+    on([&] { WebHelpCON.navigate(helpPagePath(n)); });
 }
 
 // A link of one help page to another: the title and the page buttons follow the page shown,
@@ -1073,10 +1079,8 @@ void FrmFengmian::showHelpPage(int Index) {
 void FrmFengmian::WebHelpCON_NavigateComplete2(const std::string& URL) {
     forms::OnError on = p_.reporting("clickbotn");
     for (int n = 0; n < 5; ++n) {
-        if (platform::resolvePath(p_.g.DataDir + "l3818" + std::to_string(n) + ".mxy") != URL) continue;
-        for (int i = 32; i <= 36; ++i) on([&] { ClickBotn(i).setEnabled(true); });
-        on([&] { LlbHelpCAP.setCaption(HelpTitles[static_cast<std::size_t>(n)]); });
-        on([&] { ClickBotn(32 + n).setEnabled(false); });
+        if (platform::resolvePath(helpPagePath(n)) != URL) continue;
+        markHelpPage(n, on);
         return;
     }
 }

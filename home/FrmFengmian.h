@@ -110,6 +110,8 @@ public:
     // Help section and the information labels.
     void helpStep(forms::OnError& on);
     void showHelpPage(int Index);
+    std::string helpPagePath(int n) const;
+    void markHelpPage(int n, forms::OnError& on);
     void LblInfo_Click(int Index);
     // Favourites (pair 0) and wrong-question (pair 1) sections: the build step and the buttons.
     void reviewStep(forms::OnError& on);

@@ -266,16 +266,12 @@ std::vector<std::string> readRawLines(const std::string& path, std::int64_t maxB
 }
 
 std::string readLine(const std::string& path, long n, std::int64_t maxBytes) {
-    const auto lines = readLines(path, maxBytes);
-    if (lines.empty()) return {};
-    if (n < 1) n = 1;
-    return static_cast<std::size_t>(n) > lines.size() ? lines.back() : lines[static_cast<std::size_t>(n - 1)];
+    // Read up to line n only: what follows it, however long, is never looked at.
+    const auto lines = readFirstLines(path, static_cast<std::size_t>(std::max(n, 1L)), maxBytes);
+    return lines.empty() ? std::string() : lines.back();
 }
 
-std::string readFirstLine(const std::string& path) {
-    const auto lines = readFirstLines(path, 1);
-    return lines.empty() ? std::string() : lines.front();
-}
+std::string readFirstLine(const std::string& path) { return readLine(path, 1); }
 
 void appendLines(const std::string& rawPath, const std::vector<std::string>& lines) {
     const std::string path = resolvePath(rawPath);

@@ -279,6 +279,15 @@ QRect QtHost::clientRectPx(const forms::Form& f) const {
     return {tl, QSize(std::max(1, br.x() - tl.x()), std::max(1, br.y() - tl.y()))};
 }
 
+QRect QtHost::maximisedRectPx(const forms::Form& f) {
+    const forms::Rect b = maximisedBounds(f);
+    return {b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_};
+}
+
+bool QtHost::sizedByManager(const forms::Form& f) const {
+    return f.windowState() == 2 && (f.formBorderStyle() != 0 || !windowsStayPut_);
+}
+
 QSize QtHost::windowSize(const forms::Form& f, qreal ratio) const {
     QSize size = clientRectPx(f).size();
     // At a fractional scale the toolkit rounds a window's device size from whole logical
@@ -512,10 +521,7 @@ void QtHost::apply(forms::Form& f, FormWindow& w) {
 }
 
 void QtHost::fixSize(forms::Form& f, FormWindow& w, QSize size) {
-    // A maximised window with a border has its client area where the manager's frame leaves
-    // room, and a compositor that places windows itself tells no client its work area: their
-    // size is the manager's.
-    if (f.windowState() == 2 && (f.formBorderStyle() != 0 || !windowsStayPut_)) {
+    if (sizedByManager(f)) {
         w.setMinimumSize(0, 0);
         w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
@@ -538,8 +544,7 @@ void QtHost::showWindow(forms::Form& f, FormWindow& w) {
         case 2: {
             // Nothing maximises a window where no window manager runs; it covers the screen
             // all the same, and a manager takes over from there.
-            const forms::Rect b = maximisedBounds(f);
-            const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+            const QRect bounds = maximisedRectPx(f);
             fixSize(f, w, bounds.size());
             w.setGeometry(bounds);
             w.showMaximized();
@@ -627,13 +632,12 @@ void QtHost::refitMaximised() {
     for (auto& [form, w] : windows_) {
         forms::Form& f = w->form();
         if (!w->isVisible() || f.windowState() != 2 || w->applied.state != 2) continue;
-        if (f.formBorderStyle() != 0 || !windowsStayPut_) continue;  // sized by the manager
-        const forms::Rect b = maximisedBounds(f);
-        const QRect bounds(b.left / tppX_, b.top / tppY_, b.width / tppX_, b.height / tppY_);
+        if (sizedByManager(f)) continue;
+        const QRect bounds = maximisedRectPx(f);
         if (bounds == w->geometry()) continue;
         fixSize(f, *w, bounds.size());
         w->setGeometry(bounds);
-        if (rt_) rt_->hostGeometry(f, b);
+        if (rt_) rt_->hostGeometry(f, maximisedBounds(f));
     }
 }
 

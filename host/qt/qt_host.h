@@ -124,6 +124,12 @@ private:
     // The window manager may neither resize the window nor maximise it: its size is fixed, a
     // maximised one's to the screen's available area.
     void fixSize(forms::Form& form, FormWindow& w, QSize size);
+    // Where a maximised form's window lies, in pixels.
+    QRect maximisedRectPx(const forms::Form& form);
+    // A maximised window with a border has its client area where the manager's frame leaves
+    // room, and a compositor that places windows itself tells no client its work area: their
+    // size is the manager's.
+    bool sizedByManager(const forms::Form& form) const;
     // The screen's available area changed (a panel came or went): maximised windows, their
     // sizes fixed, take the new one.
     void refitMaximised();

@@ -13,15 +13,8 @@ source "$(dirname "$0")/wayland_session.sh"
 at=$(wl_find 800 600) || fail "no home window"
 read -r hx hy <<<"$at"
 sleep 1
-click_at $((hx + 244)) $((hy + 279))  # 单元练习
-windows_shown >/dev/null
-orange_at $((hx + 660)) $((hy + 520)) || { shot panel-drag-no-units; fail "单元练习 did not open the unit page"; }
-click_at $((hx + 660)) $((hy + 520))  # 开始学习
-at=$(wl_find 332 242) || fail "no question panel (or it overlaps the simulated window)"
-read -r px py <<<"$at"
-at=$(wl_find 800 600) || fail "no simulated window"
-read -r mx my <<<"$at"
-note "simulated window at $mx,$my, panel at $px,$py"
+wl_open_unit_page panel-drag
+wl_start_practice
 shot panel-drag-before
 
 # A press on the strip, left of the panel's buttons, the pointer in steps by DX DY, the

@@ -17,17 +17,10 @@ note "home screen at $hx,$hy"
 sleep 1
 xdotool search --pid "$program_pid" >/dev/null 2>&1 && fail "the program made X11 windows"
 shot wayland-home
-click_at $((hx + 244)) $((hy + 279))  # 单元练习
-windows_shown >/dev/null
-orange_at $((hx + 660)) $((hy + 520)) || { shot wayland-no-units; fail "单元练习 did not open the unit page"; }
+wl_open_unit_page wayland
 shot wayland-units
 
-click_at $((hx + 660)) $((hy + 520))  # 开始学习
-at=$(wl_find 332 242) || fail "no question panel (or it overlaps the simulated window)"
-read -r px py <<<"$at"
-at=$(wl_find 800 600) || fail "no simulated window"
-read -r mx my <<<"$at"
-note "simulated window at $mx,$my, panel at $px,$py"
+wl_start_practice
 shot wayland-question1
 
 # 下一题 moves on to question 2; nothing of the simulated window answers the click.
