@@ -11,7 +11,7 @@ class Runtime;
 
 namespace qz {
 
-// Part of the program's design, but no window of this program uses it.
+// Kept with the program's design, though no window of this program uses it.
 class P_Cls_Tick {
 public:
     explicit P_Cls_Tick(forms::Runtime& rt);

@@ -82,7 +82,7 @@ public:
 
     void setData();
     void doNext();
-    // Part of the window's design, but nothing in the program calls it.
+    // Kept with the window's design, though nothing in the program calls it.
     void GoStep(const std::string& cStep);
     void Timer2_Timer();
     void Timer3_Timer();
